@@ -1,0 +1,1 @@
+// Entry point: filled in with the plug-in base.
