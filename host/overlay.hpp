@@ -1,0 +1,75 @@
+// The simulator's overlay: the toolkit function tables handed to plug-ins,
+// simulated input, one toolkit frame per host frame while the overlay is open,
+// the items drawn in the last frame, and rendering the draw data over the
+// back buffer for screenshots.
+//
+// Call flow per host frame while the overlay is open:
+//   begin_frame(...)            toolkit new frame with this frame's input
+//   <host raises event 81>      plug-ins draw their windows through the table
+//   draw_settings_panels(...)   the host's add-on window, one header per add-on
+//   end_frame()                 draw data and item records kept for queries
+#pragma once
+
+#include "host/host_api.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hostsim {
+
+struct overlay_input {
+    float mouse_x = 0, mouse_y = 0;
+    bool mouse_down[2] = {false, false};   // left, right
+    float wheel = 0;                       // this frame's wheel movement, in notches
+    bool shift = false, ctrl = false;
+};
+
+// Level 0 of an RGBA8 texture, looked up by the view handle a plug-in used as
+// toolkit texture id.
+struct texture_pixels {
+    const uint8_t *rgba = nullptr;
+    int width = 0, height = 0;
+};
+using texture_lookup = std::function<bool(uint64_t view_handle, texture_pixels &out)>;
+
+struct settings_panel {
+    std::string addon_name;            // the module's NAME, the header's label
+    rs::overlay_callback callback;
+};
+
+struct item_rect {
+    std::string label;
+    float x, y, w, h;
+};
+
+// The toolkit table of that version, or null when the version is not offered.
+const void *toolkit_function_table(uint32_t version);
+
+class overlay {
+public:
+    overlay();
+    ~overlay();
+    overlay(const overlay &) = delete;
+    overlay &operator=(const overlay &) = delete;
+
+    void begin_frame(int width, int height, float delta_seconds, const overlay_input &input);
+    void draw_settings_panels(rs::effect_runtime *runtime, const std::vector<settings_panel> &panels);
+    void end_frame();
+
+    // Composites the last frame's draw data over an RGBA8 image (rows packed).
+    void render_over(uint8_t *rgba, int width, int height, const texture_lookup &textures) const;
+
+    // Labelled items of the last frame, in submission order.
+    const std::vector<item_rect> &items() const;
+    std::optional<item_rect> find_item(const std::string &label) const;
+    std::optional<item_rect> window_rect(const std::string &title) const;
+
+private:
+    struct state;
+    state *state_;
+};
+
+} // namespace hostsim
