@@ -3,7 +3,7 @@
 # make bench — optimised benchmarks
 JOBS ?= $(shell nproc)
 
-.PHONY: setup demo test test-linux bench clean
+.PHONY: setup demo test test-linux test-tsan bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -20,7 +20,15 @@ test-linux: setup build/linux/CMakeCache.txt
 	cmake --build build/linux -j $(JOBS)
 	cd build/linux && ctest --output-on-failure -j $(JOBS)
 
-test: test-linux
+# The threaded parts (the pattern optimiser's worker and its parallel loops)
+# under ThreadSanitizer. The parallel loops run on plain threads in this
+# build, because the OpenMP runtime is not instrumented (dof/parallel_for.hpp).
+test-tsan: setup
+	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DADDONS_TSAN=ON -DADDONS_TEST_FOLDERS=dof
+	cmake --build build/tsan --target dof_tests -j $(JOBS)
+	cd build/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -R '^dof\.' -j $(JOBS)
+
+test: test-linux test-tsan
 
 bench: setup
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DADDONS_TESTS=OFF -DADDONS_BENCH=ON

@@ -12,7 +12,7 @@ function(add_addon target)
         RUNTIME_OUTPUT_DIRECTORY "${ADDONS_OUTPUT_DIR}"
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
-    target_link_libraries(${target} PRIVATE addon_base ${ARG_LIBRARIES})
+    target_link_libraries(${target} PRIVATE addon_base addon_entry ${ARG_LIBRARIES})
     if(NOT WIN32)
         target_link_options(${target} PRIVATE -Wl,--no-undefined)
     endif()

@@ -1,1 +1,79 @@
-// Entry point: filled in with the plug-in base.
+// KelvaneAddon: exported strings, the entry point, and the registration and
+// unregistration of every handler, in the order the host sees them.
+#include "addon_lifecycle.hpp"
+#include "host_exports.hpp"
+#include "platform/export.hpp"
+#include "platform/module_entry.hpp"
+
+extern "C" {
+PLATFORM_EXPORT const char *NAME = "TARNWICK Kelvane+";
+PLATFORM_EXPORT const char *DESCRIPTION = "Professional color grading suite for ReShade.";
+PLATFORM_EXPORT const char *AUTHOR = "Tarnwick";
+}
+
+namespace {
+
+constexpr uint32_t api_version = 18;
+constexpr uint32_t toolkit_version = 19222;
+
+// Handlers; the grading runtime fills them in.
+void on_init_device(rs::device *) {}
+void on_destroy_device(rs::device *) {}
+void on_init_effect_runtime(rs::effect_runtime *) {}
+void on_destroy_effect_runtime(rs::effect_runtime *) {}
+void on_reshade_reloaded_effects(rs::effect_runtime *) {}
+void on_reshade_set_current_preset_path(rs::effect_runtime *, const char *) {}
+void on_reshade_begin_effects(rs::effect_runtime *, rs::command_list *, rs::resource_view, rs::resource_view) {}
+void on_reshade_finish_effects(rs::effect_runtime *, rs::command_list *, rs::resource_view, rs::resource_view) {}
+bool on_reshade_open_overlay(rs::effect_runtime *, bool, rs::input_source) { return false; }
+void on_reshade_overlay(rs::effect_runtime *) {}
+void draw_settings_panel(rs::effect_runtime *) {}
+
+bool attach(platform::module_handle module) {
+    if (!bind_to_host(module, api_version, toolkit_version))
+        return false;
+    // Own start-up (the two wheel images) goes here, before any handler is
+    // registered; a failure there calls unbind_from_host() and fails the load.
+
+    using enum rs::addon_event;
+    register_event<init_device>(on_init_device);
+    register_event<destroy_device>(on_destroy_device);
+    register_event<init_effect_runtime>(on_init_effect_runtime);
+    register_event<destroy_effect_runtime>(on_destroy_effect_runtime);
+    register_event<reshade_reloaded_effects>(on_reshade_reloaded_effects);
+    register_event<reshade_set_current_preset_path>(on_reshade_set_current_preset_path);
+    register_event<reshade_begin_effects>(on_reshade_begin_effects);
+    register_event<reshade_finish_effects>(on_reshade_finish_effects);
+    register_event<reshade_open_overlay>(on_reshade_open_overlay);
+    register_event<reshade_overlay>(on_reshade_overlay);
+    register_overlay(nullptr, draw_settings_panel);
+    return true;
+}
+
+void detach() {
+    if (!bound_to_host())
+        return;
+    using enum rs::addon_event;
+    unregister_event<init_device>(on_init_device);
+    unregister_event<destroy_device>(on_destroy_device);
+    unregister_event<init_effect_runtime>(on_init_effect_runtime);
+    unregister_event<destroy_effect_runtime>(on_destroy_effect_runtime);
+    unregister_event<reshade_reloaded_effects>(on_reshade_reloaded_effects);
+    unregister_event<reshade_set_current_preset_path>(on_reshade_set_current_preset_path);
+    unregister_event<reshade_begin_effects>(on_reshade_begin_effects);
+    unregister_event<reshade_finish_effects>(on_reshade_finish_effects);
+    unregister_event<reshade_overlay>(on_reshade_overlay);
+    unregister_event<reshade_open_overlay>(on_reshade_open_overlay);
+    unregister_overlay(nullptr, draw_settings_panel);
+    unbind_from_host();
+}
+
+} // namespace
+
+bool platform::addon_main(void *module, entry_reason reason) {
+    switch (reason) {
+    case process_attach: return attach(module);
+    case process_detach: detach(); return true;
+    default:             return true;
+    }
+}

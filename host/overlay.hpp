@@ -45,12 +45,17 @@ struct item_rect {
     float x, y, w, h;
 };
 
+// Where the overlay reports problems (missing icon font, textures a
+// screenshot cannot find). Without one it writes to standard error.
+using overlay_log = std::function<void(rs::log_level level, const std::string &message)>;
+
 // The toolkit table of that version, or null when the version is not offered.
 const void *toolkit_function_table(uint32_t version);
 
 class overlay {
 public:
     overlay();
+    explicit overlay(overlay_log log);
     ~overlay();
     overlay(const overlay &) = delete;
     overlay &operator=(const overlay &) = delete;
@@ -59,7 +64,9 @@ public:
     void draw_settings_panels(rs::effect_runtime *runtime, const std::vector<settings_panel> &panels);
     void end_frame();
 
-    // Composites the last frame's draw data over an RGBA8 image (rows packed).
+    // Composites the last finished frame's draw data over an RGBA8 image (rows
+    // packed). It draws that frame whenever it is called, so a host skips it
+    // while the overlay is closed.
     void render_over(uint8_t *rgba, int width, int height, const texture_lookup &textures) const;
 
     // Labelled items of the last frame, in submission order.

@@ -337,7 +337,7 @@ enum class addon_event : uint32_t {
     destroy_device                  = 1,   // void (device *)
     init_effect_runtime             = 9,   // void (effect_runtime *)
     destroy_effect_runtime          = 10,  // void (effect_runtime *)
-    frame_tick                      = 75,  // void (effect_runtime *); once per frame, after the effects
+    frame_tick                      = 75,  // void (effect_runtime *); once per frame, before begin_effects
     reshade_begin_effects           = 76,  // void (effect_runtime *, command_list *, resource_view rtv, resource_view rtv_srgb)
     reshade_finish_effects          = 77,  // same arguments as 76
     reshade_reloaded_effects        = 78,  // void (effect_runtime *)

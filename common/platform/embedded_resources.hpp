@@ -4,13 +4,9 @@
 // addon_embedded_resources of the module it is asked about.
 #pragma once
 
-#include <cstddef>
+#include "platform/export.hpp"
 
-#if defined(_WIN32)
-#define PLATFORM_EXPORT __declspec(dllexport)
-#else
-#define PLATFORM_EXPORT __attribute__((visibility("default")))
-#endif
+#include <cstddef>
 
 namespace platform {
 

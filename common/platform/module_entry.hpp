@@ -17,6 +17,12 @@ enum entry_reason : uint32_t {
     thread_detach  = 3,
 };
 
+// Each plug-in implements this once, in its entry file: start-up on
+// process_attach (false makes the load fail), shut-down on process_detach;
+// every other reason succeeds without work. The platform layer calls it from
+// the operating system's entry point and keeps exceptions from crossing it.
+bool addon_main(void *module, entry_reason reason);
+
 } // namespace platform
 
 extern "C" {

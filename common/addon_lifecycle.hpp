@@ -1,0 +1,25 @@
+// The part of loading and unloading that every plug-in shares. A plug-in's
+// entry point reads:
+//   attach: bind_to_host(...) or fail; own start-up; register events and overlay.
+//   detach: nothing unless bound_to_host(); unregister in the plug-in's order;
+//           unbind_from_host().
+#pragma once
+
+#include "platform/platform.hpp"
+
+#include <cstdint>
+
+// Remembers the plug-in's module, finds the host, registers the plug-in with
+// its API version and keeps the toolkit table of its version. False when the
+// host is missing, refuses the plug-in or has no such table; the plug-in is
+// then not left registered.
+bool bind_to_host(platform::module_handle module, uint32_t api_version, uint32_t toolkit_version);
+
+// True between a successful bind_to_host and unbind_from_host. A failed load
+// can still be followed by a detach (Windows does so); that detach must not
+// unregister what was never registered.
+bool bound_to_host();
+
+// ReShadeUnregisterAddon with the plug-in's module, skipped when the host
+// module is no longer found.
+void unbind_from_host();

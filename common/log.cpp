@@ -1,0 +1,7 @@
+#include "log.hpp"
+
+#include "host_exports.hpp"
+
+void log_message(rs::log_level level, const char *text) noexcept {
+    log_to_host(int(level), text != nullptr ? text : "");
+}

@@ -1,0 +1,8 @@
+// Named raw-data resources embedded in the plug-in's own module.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// All bytes of the resource, or empty when it is missing or cannot be read.
+std::vector<uint8_t> load_resource(const wchar_t *name);

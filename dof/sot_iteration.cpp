@@ -1,0 +1,155 @@
+#include "sot_iteration.hpp"
+
+#include "parallel_for.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cmath>
+#include <numbers>
+
+namespace dof {
+
+std::array<float2, sot_direction_count> sot_directions(uint32_t counter) {
+    // 2^32 / golden ratio: successive counters spread evenly over [0, 1).
+    const uint32_t hashed = counter * 0x9E3779B9u;
+    const float a0 = std::numbers::pi_v<float> * (float(hashed) * 0x1p-32f) / float(sot_direction_count);
+    // cos and sin of π/80 as exact float constants, so every platform
+    // rotates the same way.
+    const float c = std::bit_cast<float>(0x3F7FCD79u); // 0.99922904
+    const float s = std::bit_cast<float>(0x3D20CEE7u); // 0.039259817
+
+    std::array<float2, sot_direction_count> directions;
+    directions[0] = {std::cos(a0), std::sin(a0)};
+    for (size_t k = 0; k + 1 < sot_direction_count; ++k) {
+        const float2 d = directions[k];
+        directions[k + 1] = {c * d.x - s * d.y, s * d.x + c * d.y};
+    }
+    return directions;
+}
+
+namespace {
+
+// Below a few thousand points an iteration takes well under a millisecond,
+// less than waking a second thread costs on a busy machine.
+constexpr size_t parallel_point_threshold = 4096;
+
+// Projections d·p written as (value, index) pairs, with the radix
+// histograms counted on the way. The fused form is d.y·p.y + d.x·p.x with
+// one rounding of the sum; without the instruction std::fma is a slow
+// library call, so x86 processors that have it get a copy of the loop
+// compiled for it.
+void project_fused_generic(std::span<const float2> points, float2 d, sort_pair *keys, radix_histograms &histograms) {
+    for (size_t j = 0; j < points.size(); ++j) {
+        const float value = std::fma(d.y, points[j].y, d.x * points[j].x);
+        keys[j] = {value, uint32_t(j)};
+        histograms.add(value);
+    }
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target("fma"))) void project_fused_fma(std::span<const float2> points, float2 d, sort_pair *keys,
+                                                      radix_histograms &histograms) {
+    for (size_t j = 0; j < points.size(); ++j) {
+        const float value = std::fma(d.y, points[j].y, d.x * points[j].x);
+        keys[j] = {value, uint32_t(j)};
+        histograms.add(value);
+    }
+}
+
+void project_fused(std::span<const float2> points, float2 d, sort_pair *keys, radix_histograms &histograms) {
+    static const bool has_fma = __builtin_cpu_supports("fma");
+    if (has_fma)
+        project_fused_fma(points, d, keys, histograms);
+    else
+        project_fused_generic(points, d, keys, histograms);
+}
+#else
+void project_fused(std::span<const float2> points, float2 d, sort_pair *keys, radix_histograms &histograms) {
+    project_fused_generic(points, d, keys, histograms);
+}
+#endif
+
+// The library is built without floating-point contraction, so these are
+// two rounded products and a rounded sum on every compiler.
+void project_plain(std::span<const float2> points, float2 d, sort_pair *keys, radix_histograms &histograms) {
+    for (size_t j = 0; j < points.size(); ++j) {
+        const float value = d.y * points[j].y + d.x * points[j].x;
+        keys[j] = {value, uint32_t(j)};
+        histograms.add(value);
+    }
+}
+
+} // namespace
+
+void sot_iteration(const sot_arrays &arrays, std::span<const float2> directions, const sot_options &options) {
+    const size_t count = arrays.points.size();
+    const size_t direction_total = directions.size();
+    if (count == 0 || direction_total == 0) return;
+    assert(arrays.target.size() == count && "one target per point");
+    assert(arrays.displacement.size() >= count * direction_total && "displacements for every direction");
+    assert(arrays.keys.size() >= count && arrays.scratch.size() >= count && "sort arrays for at least one block");
+
+    const int thread_blocks = count < parallel_point_threshold ? 1 : parallel_block_count();
+
+    // Phase 1: each direction writes only its own slice of displacement;
+    // each block projects and sorts in its own slices of keys and scratch.
+    const int sort_blocks =
+        std::min({thread_blocks, int(arrays.keys.size() / count), int(arrays.scratch.size() / count)});
+    parallel_for(direction_total, sort_blocks, [&](int block, size_t begin, size_t end) {
+        const std::span<sort_pair> keys = arrays.keys.subspan(size_t(block) * count, count);
+        const std::span<sort_pair> scratch = arrays.scratch.subspan(size_t(block) * count, count);
+        const float *target = arrays.target.data();
+        for (size_t k = begin; k < end; ++k) {
+            float *displacement = arrays.displacement.data() + k * count;
+            radix_histograms histograms;
+            histograms.clear();
+            if (options.fused_projection)
+                project_fused(arrays.points, directions[k], keys.data(), histograms);
+            else
+                project_plain(arrays.points, directions[k], keys.data(), histograms);
+
+            // The r-th smallest projection wants to move to target[r].
+            if (options.sort == nullptr) {
+                radix_sort_ranked(keys, scratch, histograms, [&](size_t rank, const sort_pair &pair) {
+                    displacement[pair.index] = target[rank] - pair.value;
+                });
+            } else {
+                options.sort(keys, scratch);
+                for (size_t r = 0; r < count; ++r) displacement[keys[r].index] = target[r] - keys[r].value;
+            }
+        }
+    });
+
+    // Phase 2: each point sums its moves over all directions. Points are
+    // taken in runs of 256 so the loop reads each direction's row in order
+    // and vectorises across points; every point still adds its terms in
+    // direction order.
+    const size_t first = std::min(options.first_movable, count);
+    // Dividing by the direction count (rather than multiplying by its
+    // inverse) keeps the plain step exactly sum / 80.
+    const float total_directions = float(direction_total) / options.step_scale;
+    parallel_for(count - first, thread_blocks, [&](int, size_t begin, size_t end) {
+        constexpr size_t run = 256;
+        float sum_x[run], sum_y[run];
+        for (size_t base = first + begin; base < first + end; base += run) {
+            const size_t n = std::min(run, first + end - base);
+            std::fill_n(sum_x, n, 0.0f);
+            std::fill_n(sum_y, n, 0.0f);
+            for (size_t k = 0; k < direction_total; ++k) {
+                const float *row = arrays.displacement.data() + k * count + base;
+                const float dx = directions[k].x, dy = directions[k].y;
+                for (size_t i = 0; i < n; ++i) {
+                    sum_x[i] += row[i] * dx;
+                    sum_y[i] += row[i] * dy;
+                }
+            }
+            for (size_t i = 0; i < n; ++i) {
+                arrays.points[base + i].x += sum_x[i] / total_directions;
+                arrays.points[base + i].y += sum_y[i] / total_directions;
+            }
+        }
+    });
+}
+
+} // namespace dof

@@ -1,0 +1,202 @@
+#include "addon_registry.hpp"
+
+#include "platform/module_entry.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+namespace hostsim {
+namespace {
+
+// NAME, DESCRIPTION and AUTHOR are exported `const char *` variables: the
+// symbol's address is the address of the pointer.
+std::string read_string_export(os::module module, const char *symbol) {
+    const auto *variable = static_cast<const char *const *>(os::find_symbol(module, symbol));
+    return variable && *variable ? std::string(*variable) : std::string();
+}
+
+} // namespace
+
+addon_registry::~addon_registry() {
+    unload_all();
+}
+
+loaded_addon *addon_registry::load(const std::string &path) {
+    std::string error;
+    const os::module module = os::open_module(path, &error);
+    if (!module) {
+        log_.error(fmt::format("cannot open {}: {}", path, error));
+        return nullptr;
+    }
+    if (const loaded_addon *loaded = find_by_module(module)) {
+        // The loader handed back the library already in the process: its
+        // entry point must not run a second time.
+        log_.error(fmt::format("{} is already loaded as {}", path, loaded->name));
+        os::close_module(module);
+        return nullptr;
+    }
+    auto addon = std::make_unique<loaded_addon>();
+    addon->path = path;
+    addon->module = module;
+    addon->name = read_string_export(module, "NAME");
+    if (addon->name.empty())
+        addon->name = std::filesystem::path(path).stem().string();
+    addon->description = read_string_export(module, "DESCRIPTION");
+    addon->author = read_string_export(module, "AUTHOR");
+
+    const auto entry = reinterpret_cast<addon_entry_point_fn>(os::find_symbol(module, "addon_entry_point"));
+    if (!entry) {
+        log_.error(fmt::format("{} has no addon_entry_point export", path));
+        os::close_module(module);
+        return nullptr;
+    }
+    // Visible to the exports while the entry point runs.
+    loaded_addon *raw = addon.get();
+    addons_.push_back(std::move(addon));
+    in_entry_point_ = module;
+    bool attached = false;
+    try {
+        attached = entry(module, platform::process_attach);
+    } catch (...) {
+        log_.error(fmt::format("entry point of {} threw an exception", path));
+    }
+    in_entry_point_ = nullptr;
+
+    if (!attached) {
+        if (const size_t left = drop_registrations(module))
+            log_.warning(fmt::format("{} failed to load but left {} registrations; dropped", raw->name, left));
+        log_.error(fmt::format("entry point of {} failed; module unloaded", path));
+        addons_.pop_back();
+        os::close_module(module);
+        return nullptr;
+    }
+    if (!raw->registered)
+        log_.warning(fmt::format("{} loaded without registering as an add-on", raw->name));
+    return raw;
+}
+
+void addon_registry::unload(loaded_addon *addon) {
+    const auto found = std::find_if(addons_.begin(), addons_.end(), [&](const auto &a) { return a.get() == addon; });
+    if (found == addons_.end())
+        return;
+    const auto entry = reinterpret_cast<addon_entry_point_fn>(os::find_symbol(addon->module, "addon_entry_point"));
+    in_entry_point_ = addon->module;
+    try {
+        if (entry)
+            entry(addon->module, platform::process_detach);
+    } catch (...) {
+        log_.error(fmt::format("entry point of {} threw an exception while unloading", addon->path));
+    }
+    in_entry_point_ = nullptr;
+    if (const size_t left = drop_registrations(addon->module))
+        log_.warning(fmt::format("{} left {} registrations behind when unloaded; dropped", addon->name, left));
+    const os::module module = addon->module;
+    addons_.erase(found);
+    os::close_module(module);
+}
+
+void addon_registry::unload_all() {
+    while (!addons_.empty())
+        unload(addons_.back().get());
+}
+
+loaded_addon *addon_registry::find_by_name(const std::string &name) {
+    for (const auto &addon : addons_)
+        if (addon->name == name)
+            return addon.get();
+    return nullptr;
+}
+
+loaded_addon *addon_registry::find_by_module(os::module module) {
+    for (const auto &addon : addons_)
+        if (addon->module == module)
+            return addon.get();
+    return nullptr;
+}
+
+loaded_addon *addon_registry::attribute(const void *code) {
+    if (in_entry_point_)
+        return find_by_module(in_entry_point_);
+    return code ? find_by_module(os::module_containing(code)) : nullptr;
+}
+
+std::string addon_registry::module_name(os::module module) {
+    const loaded_addon *addon = find_by_module(module);
+    return addon ? addon->name : "unknown module";
+}
+
+void addon_registry::register_event(rs::addon_event event, void *callback) {
+    if (!callback) {
+        log_.warning(fmt::format("ReShadeRegisterEvent {} with a null callback ignored", uint32_t(event)));
+        return;
+    }
+    const loaded_addon *owner = attribute(callback);
+    events_.push_back({event, callback, owner ? owner->module : nullptr});
+}
+
+void addon_registry::unregister_event(rs::addon_event event, void *callback) {
+    const auto found = std::find_if(events_.begin(), events_.end(), [&](const event_registration &r) {
+        return r.event == event && r.callback == callback;
+    });
+    if (found == events_.end()) {
+        log_.warning(fmt::format("ReShadeUnregisterEvent {} for a callback that is not registered", uint32_t(event)));
+        return;
+    }
+    events_.erase(found);
+}
+
+void addon_registry::register_overlay(const char *title, rs::overlay_callback callback) {
+    if (!callback) {
+        log_.warning("ReShadeRegisterOverlay with a null callback ignored");
+        return;
+    }
+    const loaded_addon *owner = attribute(reinterpret_cast<const void *>(callback));
+    overlays_.push_back({title ? std::optional<std::string>(title) : std::nullopt, callback,
+                         owner ? owner->module : nullptr});
+}
+
+void addon_registry::unregister_overlay(const char *title, rs::overlay_callback callback) {
+    const std::optional<std::string> wanted = title ? std::optional<std::string>(title) : std::nullopt;
+    const auto found = std::find_if(overlays_.begin(), overlays_.end(), [&](const overlay_registration &r) {
+        return r.title == wanted && r.callback == callback;
+    });
+    if (found == overlays_.end()) {
+        log_.warning(fmt::format("ReShadeUnregisterOverlay {} for a callback that is not registered", title ? title : "null"));
+        return;
+    }
+    overlays_.erase(found);
+}
+
+size_t addon_registry::drop_registrations(os::module module) {
+    const size_t before = events_.size() + overlays_.size();
+    std::erase_if(events_, [&](const event_registration &r) { return r.owner == module; });
+    std::erase_if(overlays_, [&](const overlay_registration &r) { return r.owner == module; });
+    return before - events_.size() - overlays_.size();
+}
+
+std::vector<void *> addon_registry::callbacks_of(rs::addon_event event) const {
+    std::vector<void *> callbacks;
+    for (const event_registration &r : events_)
+        if (r.event == event)
+            callbacks.push_back(r.callback);
+    return callbacks;
+}
+
+std::string addon_registry::fmt_event_exception(rs::addon_event event) {
+    return fmt::format("a callback of event {} threw an exception", uint32_t(event));
+}
+
+std::vector<settings_panel> addon_registry::settings_panels() {
+    std::vector<settings_panel> panels;
+    for (const overlay_registration &r : overlays_) {
+        if (r.title)
+            continue;
+        const loaded_addon *owner = find_by_module(r.owner);
+        panels.push_back({owner ? owner->name : std::string("unknown add-on"), r.callback});
+    }
+    return panels;
+}
+
+} // namespace hostsim

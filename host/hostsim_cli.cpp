@@ -1,0 +1,127 @@
+// The hostsim command line: trace, script and demo. Lives in the simulator
+// library (exported as hostsim_main) so the program is a one-line main and
+// everything else stays hidden inside the library.
+#include "os.hpp"
+#include "script_runner.hpp"
+#include "simulator.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#if defined(_WIN32)
+#define HOST_EXPORT extern "C" __declspec(dllexport)
+#else
+#define HOST_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
+namespace hostsim {
+namespace {
+
+constexpr const char *usage =
+    "usage: hostsim trace MODULE...\n"
+    "       hostsim script FILE|- [NAME=VALUE]...\n"
+    "       hostsim demo OUTDIR\n";
+
+// Loads the modules, unloads them newest first, then prints each module's
+// strings and every host export called on the way.
+int run_trace(simulator &host, const std::vector<std::string> &paths) {
+    std::vector<loaded_addon *> loaded;
+    std::vector<std::string> failed;
+    std::string header;
+    for (const std::string &path : paths) {
+        loaded_addon *addon = host.addons.load(path);
+        if (!addon) {
+            failed.push_back(path);
+            continue;
+        }
+        header += "NAME: " + addon->name + "\nDESCRIPTION: " + addon->description + "\nAUTHOR: " + addon->author + "\n";
+        loaded.push_back(addon);
+    }
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+        host.addons.unload(*it);
+
+    std::cout << header;
+    for (const std::string &line : host.log.export_calls())
+        std::cout << line << '\n';
+    for (const std::string &path : failed)
+        std::cout << "load failed " << path << '\n';
+    return failed.empty() ? 0 : 1;
+}
+
+void define_standard_variables(script_runner &runner) {
+    const std::filesystem::path program = os::executable_path();
+    // The program sits in <build>/bin; the modules in <build>/addons.
+    runner.define("ADDONS", (program.parent_path().parent_path() / "addons").string());
+    runner.define("SOURCE", HOSTSIM_SOURCE_DIR);
+}
+
+int run_script(simulator &host, const std::string &file, const std::vector<std::string> &definitions) {
+    script_runner runner(host, std::cout);
+    define_standard_variables(runner);
+    for (const std::string &definition : definitions) {
+        const size_t equals = definition.find('=');
+        if (equals == std::string::npos || equals == 0) {
+            std::cout << "bad variable definition \"" << definition << "\" (expected NAME=VALUE)\n";
+            return 2;
+        }
+        runner.define(definition.substr(0, equals), definition.substr(equals + 1));
+    }
+    if (file == "-")
+        return runner.run(std::cin);
+    std::ifstream in(file);
+    if (!in) {
+        std::cout << "cannot open script " << file << '\n';
+        return 2;
+    }
+    return runner.run(in);
+}
+
+int run_demo(simulator &host, const std::string &out_dir) {
+    std::error_code error;
+    std::filesystem::create_directories(out_dir, error);
+    if (error) {
+        std::cout << "cannot create " << out_dir << ": " << error.message() << '\n';
+        return 2;
+    }
+    script_runner runner(host, std::cout);
+    define_standard_variables(runner);
+    runner.define("OUT", out_dir);
+    const std::string script = std::string(HOSTSIM_SOURCE_DIR) + "/host/demo/demo.hostsim";
+    std::ifstream in(script);
+    if (!in) {
+        std::cout << "cannot open the demo script " << script << '\n';
+        return 2;
+    }
+    return runner.run(in);
+}
+
+int run(int argc, char **argv) {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    simulator &host = simulator::instance();
+    int status = 2;
+    if (words.size() >= 2 && words[0] == "trace")
+        status = run_trace(host, {words.begin() + 1, words.end()});
+    else if (words.size() >= 2 && words[0] == "script")
+        status = run_script(host, words[1], {words.begin() + 2, words.end()});
+    else if (words.size() == 2 && words[0] == "demo")
+        status = run_demo(host, words[1]);
+    else
+        std::cout << usage;
+    // Tear down while the modules are still loaded and the program is intact.
+    host.shutdown();
+    std::cout.flush();
+    return status;
+}
+
+} // namespace
+} // namespace hostsim
+
+HOST_EXPORT int hostsim_main(int argc, char **argv) {
+    try {
+        return hostsim::run(argc, argv);
+    } catch (const std::exception &e) {
+        std::cout << "hostsim: " << e.what() << '\n';
+        return 2;
+    }
+}

@@ -1,0 +1,54 @@
+#include "os.hpp"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace hostsim::os {
+
+module open_module(const std::string &path, std::string *error) {
+    // RTLD_LOCAL: each plug-in keeps its own symbols, as separate DLLs would.
+    void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle && error) {
+        const char *reason = dlerror();
+        *error = reason ? reason : "unknown error";
+    }
+    return handle;
+}
+
+void close_module(module handle) {
+    // HOSTSIM_KEEP_MODULES=1 leaves unloaded libraries mapped, so a leak
+    // report at exit can still name the code that allocated.
+    static const bool keep = [] {
+        const char *value = std::getenv("HOSTSIM_KEEP_MODULES");
+        return value && *value && *value != '0';
+    }();
+    if (handle && !keep)
+        dlclose(handle);
+}
+
+void *find_symbol(module handle, const char *name) {
+    return handle ? dlsym(handle, name) : nullptr;
+}
+
+module module_containing(const void *address) {
+    Dl_info info{};
+    if (!dladdr(address, &info) || !info.dli_fname)
+        return nullptr;
+    // RTLD_NOLOAD hands back the existing handle of a loaded library (and a
+    // reference, released again right away) without loading anything.
+    void *handle = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle;
+}
+
+std::string executable_path() {
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    return length > 0 ? std::string(buffer, size_t(length)) : std::string();
+}
+
+} // namespace hostsim::os

@@ -1,0 +1,50 @@
+#include "favorites.hpp"
+
+#include <sstream>
+
+#include "decimal_text.hpp"
+
+std::string favorites_text(const favorite_list &favorites) {
+    std::string text;
+    for (const favorite_entry &favorite : favorites) {
+        text += std::to_string(favorite.entry.hash);
+        text += ';';
+        text += std::to_string(favorite.index);
+        text += ';';
+    }
+    return text;
+}
+
+std::vector<favorite_pair> parse_favorites_text(std::string_view text, lut_messages &messages) {
+    std::vector<favorite_pair> pairs;
+    std::istringstream stream{std::string(text)};
+    while (stream.good()) {
+        std::string hash_field, index_field;
+        std::getline(stream, hash_field, ';');
+        std::getline(stream, index_field, ';');
+        if (hash_field.empty() || index_field.empty())
+            break;
+        const auto hash = parse_leading_uint64(hash_field);
+        const auto index = parse_leading_uint32(index_field);
+        if (!hash || !index) {
+            messages.push_back({lut_message_level::warning,
+                                "Ignoring malformed favorite \"" + hash_field + ";" + index_field + "\"."});
+            continue;
+        }
+        pairs.push_back({*hash, *index});
+    }
+    return pairs;
+}
+
+favorite_list resolve_favorites(const std::vector<favorite_pair> &pairs, const lut_library &library) {
+    favorite_list favorites;
+    for (const favorite_pair &pair : pairs) {
+        for (const auto &entry : library) {
+            if (entry && entry->hash == pair.hash) {
+                favorites.push_back({*entry, pair.index});
+                break;
+            }
+        }
+    }
+    return favorites;
+}

@@ -1,0 +1,19 @@
+// Paths as narrow text. Image and folder names reach presets, favourites and
+// the log as narrow text in the process's ANSI code page: on systems whose
+// paths are wide that goes through the platform layer, elsewhere the native
+// bytes are used as they are.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/platform.hpp"
+
+namespace path_text_detail {
+inline std::string narrow(const std::string &native) { return native; }
+inline std::string narrow(const std::wstring &native) { return platform::wide_to_narrow(native); }
+} // namespace path_text_detail
+
+inline std::string narrow_path_text(const std::filesystem::path &path) {
+    return path_text_detail::narrow(path.native());
+}

@@ -1,0 +1,373 @@
+// The plug-in base against a host that lives in this test program: the
+// program exports the host functions, so the base finds it by the same module
+// search it uses in a game process. Covers logging, the configuration size
+// contract and IconResource with a recording device.
+#include "host_exports.hpp"
+#include "icon_resource.hpp"
+#include "log.hpp"
+#include "platform/export.hpp"
+#include "private_data.hpp"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include "platform/module_entry.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct log_line {
+    void *module;
+    int level;
+    std::string text;
+};
+std::vector<log_line> host_log;
+std::map<std::string, std::string> host_config;
+bool host_accepts_addons = true;
+std::vector<std::pair<std::string, void *>> host_calls;   // export and module argument
+
+} // namespace
+
+extern "C" {
+PLATFORM_EXPORT bool ReShadeRegisterAddon(void *module, uint32_t version) {
+    host_calls.push_back({"ReShadeRegisterAddon " + std::to_string(version), module});
+    return host_accepts_addons;
+}
+PLATFORM_EXPORT void ReShadeUnregisterAddon(void *module) {
+    host_calls.push_back({"ReShadeUnregisterAddon", module});
+}
+PLATFORM_EXPORT void ReShadeLogMessage(void *module, int level, const char *message) {
+    host_log.push_back({module, level, message});
+}
+PLATFORM_EXPORT bool ReShadeGetConfigValue(void *, rs::effect_runtime *, const char *section, const char *key,
+                                           char *value, size_t *size) {
+    auto found = host_config.find(std::string(section) + "." + key);
+    if (found == host_config.end()) {
+        *size = 0;
+        return false;
+    }
+    const size_t needed = found->second.size() + 1;
+    if (value == nullptr || *size < needed) {
+        *size = needed;
+        return false;
+    }
+    std::copy(found->second.c_str(), found->second.c_str() + needed, value);
+    *size = needed - 1;
+    return true;
+}
+}
+
+namespace {
+
+std::vector<uint8_t> read_fixture(const char *path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), {});
+}
+
+class fake_host : public testing::Test {
+protected:
+    void SetUp() override {
+        addon_module(reinterpret_cast<void *>(0xADD0));
+        host_log.clear();
+        host_config.clear();
+    }
+};
+
+TEST_F(fake_host, log_lines_reach_the_host_with_the_module_and_level) {
+    log_info("init_runtime {}", uint64_t(42));
+    log_warning("plain");
+    log_error("{} of {}", 3, 4);
+    ASSERT_EQ(host_log.size(), 3u);
+    EXPECT_EQ(host_log[0].module, reinterpret_cast<void *>(0xADD0));
+    EXPECT_EQ(host_log[0].level, 3);
+    EXPECT_EQ(host_log[0].text, "init_runtime 42");
+    EXPECT_EQ(host_log[1].level, 2);
+    EXPECT_EQ(host_log[2].level, 1);
+    EXPECT_EQ(host_log[2].text, "3 of 4");
+}
+
+TEST_F(fake_host, config_values_of_any_length_are_read_whole) {
+    host_config["MOSAIK.Favorites"] = std::string(1000, 'x') + "end";
+    host_config["OVERLAY.AutoSavePreset"] = "1";
+    host_config["EMPTY.Value"] = "";
+    EXPECT_EQ(get_config_string(nullptr, "MOSAIK", "Favorites"), std::string(1000, 'x') + "end");
+    EXPECT_EQ(get_config_string(nullptr, "OVERLAY", "AutoSavePreset"), "1");
+    EXPECT_EQ(get_config_string(nullptr, "EMPTY", "Value"), "");
+    EXPECT_EQ(get_config_string(nullptr, "MOSAIK", "Absent"), std::nullopt);
+}
+
+TEST_F(fake_host, missing_exports_make_the_wrappers_do_nothing) {
+    // This host has no toolkit table, overlay or base-path export.
+    EXPECT_EQ(get_imgui_function_table(19222), nullptr);
+    register_overlay(nullptr, [](rs::effect_runtime *) {});
+    EXPECT_EQ(get_base_path_string(), std::nullopt);
+    EXPECT_TRUE(register_addon(addon_module(), 18));
+}
+
+TEST(private_data, identifiers_have_the_windows_guid_layout) {
+    const uint8_t expected[16] = {0x96, 0xC2, 0xB1, 0x88, 0xEE, 0xF7, 0xED, 0x11,
+                                  0xB6, 0x7E, 0x02, 0x42, 0xAC, 0x12, 0x00, 0x02};
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), grading_private_data_id.bytes));
+    EXPECT_EQ(dof_private_data_id.bytes[0], 0x26);   // {CF27BF26-...}: first group little-endian
+    EXPECT_EQ(dof_private_data_id.bytes[15], 0x6B);
+}
+
+// A device, queue and command list that record what IconResource asks of them.
+class recording_device final : public rs::device, public rs::command_queue, public rs::command_list {
+public:
+    std::vector<std::string> calls;
+    bool fail_texture = false, fail_view = false;
+    rs::resource_desc created_desc;
+    rs::resource_usage created_state{};
+    rs::resource_view_desc created_view_desc;
+    std::vector<uint8_t> uploaded;
+    uint32_t uploaded_row_pitch = 0, uploaded_slice_pitch = 0;
+
+    uint64_t get_native() const override { return 1; }
+    void get_private_data(const uint8_t[16], uint64_t *data) const override { *data = 0; }
+    void set_private_data(const uint8_t[16], uint64_t) override {}
+    rs::device *get_device() override { return this; }
+
+    bool create_resource(const rs::resource_desc &desc, const rs::subresource_data *initial, rs::resource_usage state,
+                         rs::resource *out) override {
+        calls.push_back(initial == nullptr ? "create_resource" : "create_resource with data");
+        created_desc = desc;
+        created_state = state;
+        *out = {fail_texture ? 0u : 7u};
+        return !fail_texture;
+    }
+    void destroy_resource(rs::resource r) override { calls.push_back("destroy_resource " + std::to_string(r.handle)); }
+    rs::resource_desc get_resource_desc(rs::resource) const override { return created_desc; }
+    bool create_resource_view(rs::resource r, rs::resource_usage usage, const rs::resource_view_desc &desc,
+                              rs::resource_view *out) override {
+        calls.push_back("create_resource_view " + std::to_string(r.handle) + " usage " + std::to_string(uint32_t(usage)));
+        created_view_desc = desc;
+        *out = {fail_view ? 0u : 9u};
+        return !fail_view;
+    }
+    void destroy_resource_view(rs::resource_view v) override { calls.push_back("destroy_resource_view " + std::to_string(v.handle)); }
+    rs::resource get_resource_from_view(rs::resource_view) const override { return {7}; }
+    bool map_texture_region(rs::resource, uint32_t, const rs::subresource_box *, rs::map_access, rs::subresource_data *) override { return false; }
+    void unmap_texture_region(rs::resource, uint32_t) override {}
+    void update_texture_region(const rs::subresource_data &data, rs::resource r, uint32_t subresource,
+                               const rs::subresource_box *box) override {
+        calls.push_back("update_texture_region " + std::to_string(r.handle) + " sub " + std::to_string(subresource) +
+                        (box == nullptr ? " whole" : " box"));
+        uploaded_row_pitch = data.row_pitch;
+        uploaded_slice_pitch = data.slice_pitch;
+        const auto *bytes = static_cast<const uint8_t *>(data.data);
+        uploaded.assign(bytes, bytes + data.slice_pitch);
+    }
+
+    rs::command_list *get_immediate_command_list() override {
+        calls.push_back("get_immediate_command_list");
+        return this;
+    }
+    void flush_immediate_command_list() const override { const_cast<recording_device *>(this)->calls.push_back("flush"); }
+
+    void barrier(uint32_t count, const rs::resource *resources, const rs::resource_usage *old_states,
+                 const rs::resource_usage *new_states) override {
+        for (uint32_t i = 0; i < count; ++i)
+            calls.push_back("barrier " + std::to_string(resources[i].handle) + " " + std::to_string(uint32_t(old_states[i])) +
+                            "->" + std::to_string(uint32_t(new_states[i])));
+    }
+    using rs::command_list::barrier;
+    void copy_texture_region(rs::resource, uint32_t, const rs::subresource_box *, rs::resource, uint32_t,
+                             const rs::subresource_box *, rs::filter_mode) override {}
+    void generate_mipmaps(rs::resource_view v) override { calls.push_back("generate_mipmaps " + std::to_string(v.handle)); }
+};
+
+// The runtime only supplies the command queue.
+class queue_runtime final : public rs::effect_runtime {
+public:
+    explicit queue_runtime(recording_device &device) : device_(device) {}
+    uint64_t get_native() const override { return 2; }
+    void get_private_data(const uint8_t[16], uint64_t *data) const override { *data = 0; }
+    void set_private_data(const uint8_t[16], uint64_t) override {}
+    rs::device *get_device() override { return &device_; }
+    rs::command_queue *get_command_queue() override { return &device_; }
+    bool is_key_down(uint32_t) const override { return false; }
+    void get_mouse_cursor_position(uint32_t *, uint32_t *, int16_t *) const override {}
+    void enumerate_uniform_variables(const char *, uniform_callback, void *) override {}
+    rs::effect_uniform_variable find_uniform_variable(const char *, const char *) const override { return {}; }
+    bool get_annotation_string_from_uniform_variable(rs::effect_uniform_variable, const char *, char *, size_t *) const override { return false; }
+    void get_uniform_value_bool(rs::effect_uniform_variable, bool *, size_t, size_t) const override {}
+    void get_uniform_value_float(rs::effect_uniform_variable, float *, size_t, size_t) const override {}
+    void get_uniform_value_int(rs::effect_uniform_variable, int32_t *, size_t, size_t) const override {}
+    void get_uniform_value_uint(rs::effect_uniform_variable, uint32_t *, size_t, size_t) const override {}
+    void set_uniform_value_bool(rs::effect_uniform_variable, const bool *, size_t, size_t) override {}
+    void set_uniform_value_float(rs::effect_uniform_variable, const float *, size_t, size_t) override {}
+    void set_uniform_value_int(rs::effect_uniform_variable, const int32_t *, size_t, size_t) override {}
+    void set_uniform_value_uint(rs::effect_uniform_variable, const uint32_t *, size_t, size_t) override {}
+    rs::effect_texture_variable find_texture_variable(const char *, const char *) const override { return {}; }
+    void update_texture(rs::effect_texture_variable, uint32_t, uint32_t, const void *) override {}
+    void get_texture_binding(rs::effect_texture_variable, rs::resource_view *, rs::resource_view *) const override {}
+    void update_texture_bindings(const char *, rs::resource_view, rs::resource_view) override {}
+    rs::effect_technique find_technique(const char *, const char *) override { return {}; }
+    bool get_technique_state(rs::effect_technique) const override { return false; }
+    bool get_effects_state() const override { return true; }
+    void save_current_preset() const override {}
+
+private:
+    recording_device &device_;
+};
+
+std::vector<std::string> log_texts() {
+    std::vector<std::string> texts;
+    for (const log_line &line : host_log)
+        texts.push_back(std::to_string(line.level) + "|" + line.text);
+    return texts;
+}
+
+TEST_F(fake_host, icon_is_created_uploaded_and_released_in_the_host_order) {
+    recording_device device;
+    queue_runtime runtime(device);
+    {
+        IconResource icon(read_fixture(ICON_TEST_PICTURE), &runtime, &device);
+        EXPECT_EQ(icon.handle, 9u);
+        EXPECT_EQ(icon.texture, 7u);
+        EXPECT_EQ(icon.view, 9u);
+    }
+    using usage = rs::resource_usage;
+    const std::string srv = std::to_string(uint32_t(usage::shader_resource));
+    const std::string dst = std::to_string(uint32_t(usage::copy_dest));
+    EXPECT_EQ(device.calls, (std::vector<std::string>{
+        "create_resource",
+        "create_resource_view 7 usage " + srv,
+        "get_immediate_command_list",
+        "barrier 7 " + srv + "->" + dst,
+        "flush",
+        "update_texture_region 7 sub 0 whole",
+        "barrier 7 " + dst + "->" + srv,
+        "generate_mipmaps 9",
+        "destroy_resource_view 9",
+        "destroy_resource 7",
+    }));
+
+    const rs::resource_desc &desc = device.created_desc;
+    EXPECT_EQ(desc.type, rs::resource_type::texture_2d);
+    EXPECT_EQ(desc.texture.width, 8u);
+    EXPECT_EQ(desc.texture.height, 4u);
+    EXPECT_EQ(desc.texture.depth_or_layers, 1u);
+    EXPECT_EQ(desc.texture.levels, 3u);
+    EXPECT_EQ(desc.texture.format, rs::format::r8g8b8a8_unorm);
+    EXPECT_EQ(desc.texture.samples, 1u);
+    EXPECT_EQ(desc.heap, rs::memory_heap::gpu_only);
+    EXPECT_EQ(desc.usage, usage::shader_resource | usage::copy_dest);
+    EXPECT_EQ(desc.flags, rs::resource_flags::generate_mipmaps);
+    EXPECT_EQ(device.created_state, usage::shader_resource);
+
+    const rs::resource_view_desc &view = device.created_view_desc;
+    EXPECT_EQ(view.type, rs::resource_view_type::texture_2d);
+    EXPECT_EQ(view.format, rs::format::r8g8b8a8_unorm);
+    EXPECT_EQ(view.texture.first_level, 0u);
+    EXPECT_EQ(view.texture.level_count, UINT32_MAX);
+    EXPECT_EQ(view.texture.first_layer, 0u);
+    EXPECT_EQ(view.texture.layer_count, 1u);
+
+    // Level 0 is the RGB picture expanded to RGBA with opaque alpha.
+    EXPECT_EQ(device.uploaded_row_pitch, 32u);
+    EXPECT_EQ(device.uploaded_slice_pitch, 128u);
+    ASSERT_EQ(device.uploaded.size(), 128u);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const uint8_t *p = &device.uploaded[(y * 8 + x) * 4];
+            EXPECT_EQ(p[0], x * 32 + 7);
+            EXPECT_EQ(p[1], y * 64 + 3);
+            EXPECT_EQ(p[2], (x * 8 + y * 40) % 256);
+            EXPECT_EQ(p[3], 255);
+        }
+    EXPECT_EQ(log_texts(), (std::vector<std::string>{"3|IconResource loaded from memory, Width: 8 Height: 4"}));
+}
+
+TEST_F(fake_host, icon_failures_are_logged_and_leave_no_picture) {
+    struct failure_case {
+        const char *name;
+        std::vector<uint8_t> bytes;
+        bool fail_texture, fail_view;
+        std::vector<std::string> log;
+        std::vector<std::string> device_calls;   // including destruction
+    };
+    const std::vector<uint8_t> picture = read_fixture(ICON_TEST_PICTURE);
+    std::vector<uint8_t> truncated(picture.begin(), picture.begin() + 40);
+    const failure_case cases[] = {
+        {"missing resource", {}, false, false,
+         {"3|IconResource loaded from memory, Width: 0 Height: 0", "1|Failed to load IconResource from memory!"}, {}},
+        {"not a picture", {'n', 'o', 't', ' ', 'p', 'n', 'g'}, false, false,
+         {"3|IconResource loaded from memory, Width: 0 Height: 0", "1|Failed to load IconResource from memory!"}, {}},
+        {"truncated picture", truncated, false, false,
+         {"3|IconResource loaded from memory, Width: 0 Height: 0", "1|Failed to load IconResource from memory!"}, {}},
+        {"texture refused", picture, true, false,
+         {"3|IconResource loaded from memory, Width: 8 Height: 4", "1|Failed to create shader resource from IconResource!"},
+         {"create_resource"}},
+        {"view refused", picture, false, true,
+         {"3|IconResource loaded from memory, Width: 8 Height: 4", "1|Failed to create shader resource view from IconResource!"},
+         {"create_resource", "create_resource_view 7 usage 1", "destroy_resource 7"}},
+    };
+    for (const failure_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        host_log.clear();
+        recording_device device;
+        device.fail_texture = c.fail_texture;
+        device.fail_view = c.fail_view;
+        queue_runtime runtime(device);
+        {
+            IconResource icon(c.bytes, &runtime, &device);
+            EXPECT_EQ(icon.handle, 0u);
+        }
+        EXPECT_EQ(log_texts(), c.log);
+        EXPECT_EQ(device.calls, c.device_calls);
+    }
+}
+
+TEST(icon_mip_levels, full_chain_down_to_the_shorter_side) {
+    const struct {
+        uint32_t width, height;
+        uint16_t levels;
+    } rows[] = {{1, 5, 1}, {5, 1, 1}, {1, 1, 1}, {2, 2, 2}, {3, 3, 2}, {8, 4, 3}, {512, 256, 9}, {512, 512, 10}, {4096, 4096, 13}};
+    for (const auto &row : rows)
+        EXPECT_EQ(icon_mip_levels(row.width, row.height), row.levels) << row.width << " x " << row.height;
+}
+
+// The real modules against this host, which accepts or refuses them and has
+// no toolkit table: the load fails, and a plug-in that was registered is
+// unregistered again before its module goes away. The detach that may follow
+// a failed attach (Windows sends one) touches nothing. The modules stay loaded
+// until the program ends.
+TEST(module_entry_with_fake_host, failed_loads_leave_nothing_registered) {
+    const struct {
+        const char *module;
+        uint32_t api_version;
+    } modules[] = {{KELVANE_MODULE, 18}, {DOF_MODULE, 18}, {MOSAIK_MODULE, 14}};
+    for (const auto &m : modules) {
+        for (const bool accepts : {true, false}) {
+            SCOPED_TRACE(std::string(m.module) + (accepts ? " accepted" : " refused"));
+            host_accepts_addons = accepts;
+            host_calls.clear();
+            void *module = dlopen(m.module, RTLD_NOW | RTLD_LOCAL);
+            ASSERT_NE(module, nullptr) << dlerror();
+            auto entry = reinterpret_cast<addon_entry_point_fn>(dlsym(module, "addon_entry_point"));
+            ASSERT_NE(entry, nullptr);
+
+            EXPECT_FALSE(entry(module, platform::process_attach));
+            std::vector<std::pair<std::string, void *>> expected = {
+                {"ReShadeRegisterAddon " + std::to_string(m.api_version), module}};
+            if (accepts)
+                expected.push_back({"ReShadeUnregisterAddon", module});
+            EXPECT_EQ(host_calls, expected);
+
+            host_calls.clear();
+            EXPECT_TRUE(entry(module, platform::process_detach));
+            EXPECT_TRUE(host_calls.empty());
+        }
+    }
+    host_accepts_addons = true;
+}
+
+} // namespace

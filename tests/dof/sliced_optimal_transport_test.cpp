@@ -1,0 +1,228 @@
+// The optimiser's poll protocol, with worker starts held at a gate so each
+// step can be observed, and with start and join failures injected.
+#include "disk_projection.hpp"
+#include "sliced_optimal_transport.hpp"
+#include "sot_iteration.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <random>
+#include <semaphore>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+using dof::float2;
+using dof::sort_pair;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<float2> random_disk_points(size_t n, uint32_t seed) {
+    std::mt19937 engine(seed);
+    std::uniform_real_distribution<float> coordinate(-1.0f, 1.0f);
+    std::vector<float2> points;
+    while (points.size() < n) {
+        const float2 p{coordinate(engine), coordinate(engine)};
+        if (p.x * p.x + p.y * p.y <= 1.0f) points.push_back(p);
+    }
+    return points;
+}
+
+// What a run must deliver: `iterations` iterations from `start` with the
+// direction counters that follow `first_counter`.
+struct reference_run {
+    std::vector<float2> points;
+    std::vector<float> target;
+    std::vector<sort_pair> keys, scratch;
+    std::vector<float> displacement;
+    uint32_t counter = 0;
+
+    explicit reference_run(std::vector<float2> start)
+        : points(std::move(start)), target(points.size()), keys(points.size() * 2),
+          scratch(points.size()), displacement(points.size() * dof::sot_direction_count) {
+        dof::build_target_table(target);
+    }
+    const std::vector<float2> &run(size_t iterations) {
+        for (size_t i = 0; i < iterations; ++i)
+            dof::sot_iteration({points, target, keys, displacement, scratch}, dof::sot_directions(counter++));
+        return points;
+    }
+};
+
+bool bitwise_equal(const std::vector<float2> &a, const std::vector<float2> &b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::bit_cast<uint64_t>(a[i]) != std::bit_cast<uint64_t>(b[i])) return false;
+    return true;
+}
+
+// Polls until a result is delivered; every poll before must leave the
+// caller's points as they were.
+::testing::AssertionResult poll_until_delivered(dof::sot_optimizer &optimizer, std::vector<float2> &points,
+                                                size_t iterations) {
+    const std::vector<float2> before = points;
+    const auto give_up = std::chrono::steady_clock::now() + 120s;
+    while (!optimizer.poll(points, iterations)) {
+        if (!bitwise_equal(points, before)) return ::testing::AssertionFailure() << "points changed without delivery";
+        if (std::chrono::steady_clock::now() > give_up) return ::testing::AssertionFailure() << "no delivery";
+        std::this_thread::sleep_for(1ms);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::system_error thread_error(std::errc code) { return std::system_error(std::make_error_code(code)); }
+
+// Hooks whose workers wait for a permit before they run.
+struct gated_hooks {
+    std::counting_semaphore<64> permits{0};
+    std::atomic<int> starts{0};
+
+    dof::sot_thread_hooks hooks() {
+        return {[this](std::function<void()> body) {
+                    ++starts;
+                    return std::thread([this, body = std::move(body)] {
+                        permits.acquire();
+                        body();
+                    });
+                },
+                nullptr};
+    }
+};
+
+} // namespace
+
+TEST(sliced_optimal_transport, poll_protocol_step_by_step) {
+    gated_hooks gate;
+    dof::sot_optimizer optimizer(gate.hooks());
+    const std::vector<float2> original = random_disk_points(300, 1);
+    std::vector<float2> points = original;
+    reference_run reference(original);
+
+    // A new request starts a run and delivers nothing.
+    EXPECT_FALSE(optimizer.poll(points, 8));
+    EXPECT_EQ(gate.starts, 1);
+    EXPECT_EQ(optimizer.request_size(), 300u);
+    // While it runs, polls report nothing and start nothing.
+    EXPECT_FALSE(optimizer.poll(points, 8));
+    EXPECT_FALSE(optimizer.poll(points, 8));
+    EXPECT_EQ(gate.starts, 1);
+    EXPECT_TRUE(bitwise_equal(points, original));
+
+    // Delivery: exactly 8 iterations from the caller's points, and a
+    // follow-up run starts at once.
+    gate.permits.release();
+    ASSERT_TRUE(poll_until_delivered(optimizer, points, 8));
+    EXPECT_TRUE(bitwise_equal(points, reference.run(8)));
+    EXPECT_EQ(gate.starts, 2);
+
+    // The follow-up goes on from the delivered points, whatever the caller
+    // now holds.
+    std::vector<float2> scribbled(300, float2{0.9f, 0.0f});
+    EXPECT_FALSE(optimizer.poll(scribbled, 8));
+    gate.permits.release();
+    ASSERT_TRUE(poll_until_delivered(optimizer, scribbled, 8));
+    EXPECT_TRUE(bitwise_equal(scribbled, reference.run(8)));
+    gate.permits.release(); // let the third run finish before the end
+}
+
+TEST(sliced_optimal_transport, another_size_cancels_the_run_and_exit_joins) {
+    // Runs that would take hours unless cancelled between iterations: a
+    // missing cancel check hangs here until the test times out.
+    constexpr size_t endless = 1'000'000'000;
+    const std::vector<float2> small = random_disk_points(200, 2);
+    {
+        dof::sot_optimizer optimizer;
+        std::vector<float2> big = random_disk_points(2000, 3);
+        EXPECT_FALSE(optimizer.poll(big, endless));
+        const auto give_up = std::chrono::steady_clock::now() + 60s;
+        while (optimizer.iterations_started() < 2 && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(1ms);
+
+        std::vector<float2> points = small;
+        EXPECT_FALSE(optimizer.poll(points, 5));
+        EXPECT_EQ(optimizer.request_size(), 200u);
+        ASSERT_TRUE(poll_until_delivered(optimizer, points, 5));
+        reference_run reference(small);
+        EXPECT_TRUE(bitwise_equal(points, reference.run(5)));
+
+        EXPECT_FALSE(optimizer.poll(big, endless));
+        // Leaving the scope destroys the optimiser with the run going.
+    }
+}
+
+TEST(sliced_optimal_transport, failed_start_or_join_keeps_the_callers_points) {
+    const std::vector<float2> original = random_disk_points(250, 4);
+    std::atomic<int> failing_starts{0}, failing_joins{0}, joins{0};
+    const dof::sot_thread_hooks flaky{
+        [&](std::function<void()> body) {
+            if (failing_starts.fetch_sub(1) > 0) throw thread_error(std::errc::resource_unavailable_try_again);
+            return std::thread(std::move(body));
+        },
+        [&](std::thread &thread) {
+            ++joins;
+            if (failing_joins.fetch_sub(1) > 0) throw thread_error(std::errc::invalid_argument);
+            thread.join();
+        }};
+
+    struct case_t {
+        const char *what;
+        int starts_to_fail, joins_to_fail;
+    };
+    for (const case_t c : {case_t{"start fails twice", 2, 0}, case_t{"join fails once", 0, 1},
+                           case_t{"both fail", 1, 2}}) {
+        SCOPED_TRACE(c.what);
+        failing_starts = c.starts_to_fail;
+        failing_joins = c.joins_to_fail;
+        joins = 0;
+        dof::sot_optimizer optimizer(flaky);
+        std::vector<float2> points = original;
+        ASSERT_TRUE(poll_until_delivered(optimizer, points, 6));
+        reference_run reference(original);
+        EXPECT_TRUE(bitwise_equal(points, reference.run(6)));
+        EXPECT_EQ(joins, c.joins_to_fail + 1);
+    }
+}
+
+TEST(sliced_optimal_transport, failed_join_on_a_new_size_retries_the_request) {
+    std::atomic<int> failing_joins{0};
+    dof::sot_optimizer optimizer({nullptr, [&](std::thread &thread) {
+                                      if (failing_joins.fetch_sub(1) > 0)
+                                          throw thread_error(std::errc::resource_deadlock_would_occur);
+                                      thread.join();
+                                  }});
+    std::vector<float2> first = random_disk_points(400, 5);
+    EXPECT_FALSE(optimizer.poll(first, 1'000'000'000));
+
+    const std::vector<float2> second = random_disk_points(100, 6);
+    std::vector<float2> points = second;
+    failing_joins = 1;
+    EXPECT_FALSE(optimizer.poll(points, 3)); // could not stop the old run
+    EXPECT_TRUE(bitwise_equal(points, second));
+    EXPECT_EQ(optimizer.request_size(), 400u);
+    ASSERT_TRUE(poll_until_delivered(optimizer, points, 3));
+    reference_run reference(second);
+    EXPECT_TRUE(bitwise_equal(points, reference.run(3)));
+}
+
+TEST(sliced_optimal_transport, empty_and_single_point_requests) {
+    gated_hooks gate;
+    dof::sot_optimizer optimizer(gate.hooks());
+    std::vector<float2> none;
+    EXPECT_TRUE(optimizer.poll(none, 512));
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(gate.starts, 0);
+
+    // One point: the target is the centre, and it gets there.
+    std::vector<float2> one{{0.7f, 0.5f}};
+    EXPECT_FALSE(optimizer.poll(one, 64));
+    gate.permits.release();
+    ASSERT_TRUE(poll_until_delivered(optimizer, one, 64));
+    EXPECT_NEAR(one[0].x, 0.0f, 1e-6f);
+    EXPECT_NEAR(one[0].y, 0.0f, 1e-6f);
+    gate.permits.release();
+}

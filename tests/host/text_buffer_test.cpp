@@ -1,0 +1,40 @@
+#include "host/text_buffer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using hostsim::copy_text_to_buffer;
+
+// The in/out size contract of configuration values and the base path.
+TEST(text_buffer, follows_the_size_contract) {
+    struct size_case {
+        std::optional<std::string_view> text;
+        size_t buffer_size;     // 0 here passes a null buffer
+        bool result;
+        size_t size_after;
+    };
+    const size_case cases[] = {
+        {std::nullopt, 64, false, 0},   // absent
+        {std::nullopt, 0, false, 0},
+        {"hello", 0, false, 6},         // null buffer: size needed
+        {"hello", 5, false, 6},         // one byte short of the NUL
+        {"hello", 6, true, 5},          // exact fit: size is the text length
+        {"hello", 64, true, 5},
+        {"", 1, true, 0},
+        {"", 0, false, 1},
+    };
+    for (const size_case &c : cases) {
+        char buffer[64];
+        std::memset(buffer, 'x', sizeof(buffer));
+        size_t size = c.buffer_size;
+        const bool ok = copy_text_to_buffer(c.text, c.buffer_size ? buffer : nullptr, &size);
+        const std::string label = std::string(c.text.value_or("<absent>")) + " in " + std::to_string(c.buffer_size);
+        EXPECT_EQ(ok, c.result) << label;
+        EXPECT_EQ(size, c.size_after) << label;
+        if (ok)
+            EXPECT_STREQ(buffer, std::string(*c.text).c_str()) << label;
+        else
+            EXPECT_EQ(buffer[0], 'x') << label << ": a failed call must leave the buffer alone";
+    }
+}

@@ -1,0 +1,129 @@
+#include "hostsim_runner.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char **environ;
+
+namespace hostsim_test {
+namespace {
+
+std::string unique_suffix() {
+    static std::atomic<int> counter{0};
+    return std::to_string(getpid()) + "_" + std::to_string(counter++);
+}
+
+} // namespace
+
+std::vector<std::string> run_result::lines() const {
+    std::vector<std::string> list;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        list.push_back(line);
+    return list;
+}
+
+bool run_result::has_line(std::string_view line) const {
+    for (const std::string &l : lines())
+        if (l == line)
+            return true;
+    return false;
+}
+
+std::vector<std::string> run_result::lines_starting_with(std::string_view prefix) const {
+    std::vector<std::string> list;
+    for (const std::string &l : lines())
+        if (std::string_view(l).substr(0, prefix.size()) == prefix)
+            list.push_back(l);
+    return list;
+}
+
+std::string hostsim_path() { return HOSTSIM_PATH; }
+std::string addons_dir() { return HOSTSIM_ADDONS_DIR; }
+std::string source_dir() { return HOSTSIM_SOURCE_DIR; }
+
+run_result run_hostsim(const std::vector<std::string> &arguments, std::string_view input) {
+    // Standard input, output and error go through files: no pipe can fill up
+    // and stall either side, whatever the script prints.
+    temp_folder io("hostsim_io");
+    const std::string in_path = io.write("stdin", input);
+    const std::string out_path = io / "stdout", err_path = io / "stderr";
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+    std::vector<std::string> words{hostsim_path()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    run_result result;
+    pid_t pid = 0;
+    const int spawn_error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawn_error != 0) {
+        result.errors = "cannot start " + hostsim_path();
+        return result;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            result.errors = "cannot wait for hostsim";
+            return result;
+        }
+    }
+    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output = read_file(out_path);
+    result.errors = read_file(err_path);
+    return result;
+}
+
+run_result run_script(std::string_view script, const std::map<std::string, std::string> &variables) {
+    std::vector<std::string> arguments{"script", "-"};
+    for (const auto &[name, value] : variables)
+        arguments.push_back(name + "=" + value);
+    return run_hostsim(arguments, script);
+}
+
+temp_folder::temp_folder(std::string_view name)
+    : path_(std::filesystem::temp_directory_path() / (std::string(name) + "_" + unique_suffix())) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+temp_folder::~temp_folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string temp_folder::write(std::string_view file, std::string_view text) const {
+    const std::string path = (path_ / file).string();
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+    return path;
+}
+
+std::string read_file(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace hostsim_test

@@ -1,0 +1,159 @@
+// The overlay end to end: hostsim loads the probe plug-in, which draws
+// through the toolkit table; scripts click and drag its widgets by label and
+// take screenshots.
+#include "hostsim_runner.hpp"
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <map>
+#include <sstream>
+
+using hostsim_test::run_script;
+
+namespace {
+
+const std::string probe = TOOLKIT_PROBE_PATH;
+const std::string probe_unknown_version = TOOLKIT_PROBE_UNKNOWN_VERSION_PATH;
+
+// Loads the probe, opens the overlay and draws two frames (the first frame of
+// a window only lays it out).
+std::string open_probe() {
+    return "load " + probe + "\ndevice\nruntime\noverlay open\nframe 2\n";
+}
+
+struct rect {
+    float x, y, w, h;
+};
+
+// Lines "LABEL x y w h" of the items and window commands; labels may contain spaces.
+std::map<std::string, rect> parse_items(const std::vector<std::string> &lines) {
+    std::map<std::string, rect> items;
+    for (const std::string &line : lines) {
+        size_t label_end = line.size();
+        for (int i = 0; i < 4 && label_end != std::string::npos && label_end > 0; ++i)
+            label_end = line.rfind(' ', label_end - 1);
+        if (label_end == std::string::npos || label_end == 0)
+            continue;
+        std::istringstream numbers(line.substr(label_end + 1));
+        rect r{};
+        if (numbers >> r.x >> r.y >> r.w >> r.h)
+            items[line.substr(0, label_end)] = r;
+    }
+    return items;
+}
+
+bool inside(const rect &outer, const rect &inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+}
+
+struct picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+
+    explicit picture(const std::string &path) {
+        int channels = 0;
+        if (unsigned char *data = stbi_load(path.c_str(), &width, &height, &channels, 4)) {
+            rgba.assign(data, data + size_t(width) * size_t(height) * 4);
+            stbi_image_free(data);
+        }
+    }
+    const uint8_t *at(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
+
+    // Pixels of the rectangle for which the predicate holds.
+    template <typename Predicate>
+    int count(const rect &r, Predicate predicate) const {
+        int n = 0;
+        for (int y = int(r.y); y < int(r.y + r.h); ++y)
+            for (int x = int(r.x); x < int(r.x + r.w); ++x)
+                n += predicate(at(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+bool is_text_white(const uint8_t *p) {
+    return p[0] >= 230 && p[1] >= 230 && p[2] >= 230;
+}
+
+TEST(toolkit_overlay, clicking_by_label_presses_the_button_and_toggles_the_checkbox) {
+    const auto result = run_script(open_probe() + "click-item Press\nclick-item Press\nclick-item Enabled\nclick-item Enabled\nlog\n");
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    EXPECT_TRUE(result.has_line("info|Pressed 1")) << result.output;
+    EXPECT_TRUE(result.has_line("info|Pressed 2")) << result.output;
+    EXPECT_TRUE(result.has_line("info|Enabled true")) << result.output;
+    EXPECT_TRUE(result.has_line("info|Enabled false")) << result.output;
+}
+
+TEST(toolkit_overlay, dragging_the_field_changes_its_value_by_speed_times_distance) {
+    // Half a second between the drags, or the second press is a double click.
+    const auto result = run_script(open_probe() + "drag-item Value 50 0\nframe 30\ndrag-item Value -20 0 4\nlog\n");
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    // Speed 0.1 per pixel; the log holds the value in tenths.
+    EXPECT_TRUE(result.has_line("info|Value 50")) << result.output;
+    EXPECT_TRUE(result.has_line("info|Value 30")) << result.output;
+}
+
+TEST(toolkit_overlay, settings_panel_sits_under_a_header_named_after_the_add_on) {
+    const auto listed = run_script(open_probe() + "items\n");
+    const auto windows = run_script(open_probe() + "window Add-ons\nwindow \"Toolkit Probe\"\nwindow Nowhere\n");
+    ASSERT_EQ(listed.exit_status, 0) << listed.output << listed.errors;
+    ASSERT_EQ(windows.exit_status, 0) << windows.output << windows.errors;
+
+    // Windows are not items, so the only item of that name is the header.
+    const auto items = parse_items(listed.lines());
+    ASSERT_EQ(listed.lines_starting_with("Toolkit Probe ").size(), 1u) << listed.output;
+    const auto window_rects = parse_items(windows.lines());
+    ASSERT_TRUE(window_rects.count("Add-ons")) << windows.output;
+    ASSERT_TRUE(window_rects.count("Toolkit Probe")) << windows.output;
+    EXPECT_TRUE(inside(window_rects.at("Add-ons"), items.at("Toolkit Probe")));
+    EXPECT_FALSE(inside(window_rects.at("Toolkit Probe"), items.at("Toolkit Probe")));
+    EXPECT_TRUE(windows.has_line("Nowhere absent"));
+}
+
+TEST(toolkit_overlay, screenshot_shows_the_text_the_icon_glyphs_and_the_uploaded_image) {
+    hostsim_test::temp_folder folder("toolkit_screenshot");
+    const std::string shot = folder / "overlay.png";
+    const auto result = run_script(open_probe() + "items\nscreenshot " + shot + "\nlog\n");
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    const auto items = parse_items(result.lines());
+    for (const char *label : {"warning icon", "reset icon", "probe text", "question mark", "probe image", "big text"})
+        ASSERT_TRUE(items.count(label)) << label << "\n" << result.output;
+
+    const picture image(shot);
+    ASSERT_EQ(image.width, 1280);
+    ASSERT_EQ(image.height, 720);
+
+    // Text in the style's white. A glyph the font lacks would be drawn as the
+    // fallback "?", which lights fewer pixels than either icon.
+    const int question_mark = image.count(items.at("question mark"), is_text_white);
+    EXPECT_GT(question_mark, 0);
+    EXPECT_GT(image.count(items.at("probe text"), is_text_white), 4 * question_mark);
+    EXPECT_GT(image.count(items.at("warning icon"), is_text_white), question_mark + 10);
+    EXPECT_GT(image.count(items.at("reset icon"), is_text_white), question_mark + 10);
+
+    // The image is the plug-in's 8 × 8 magenta texture, scaled to 32 × 32.
+    const rect image_rect = items.at("probe image");
+    EXPECT_EQ(image_rect.w, 32.0f);
+    EXPECT_EQ(image_rect.h, 32.0f);
+    EXPECT_EQ(image.count(image_rect, [](const uint8_t *p) { return p[0] == 255 && p[1] == 0 && p[2] == 255; }), 32 * 32);
+
+    // Text pushed at twice the font size is twice as tall.
+    EXPECT_EQ(items.at("big text").h, 2.0f * items.at("probe text").h);
+    EXPECT_TRUE(result.lines_starting_with("warning|").empty()) << result.output;
+    EXPECT_TRUE(result.lines_starting_with("error|").empty()) << result.output;
+}
+
+TEST(toolkit_overlay, module_asking_for_an_unknown_table_version_does_not_load) {
+    const auto result = run_script("load " + probe_unknown_version + "\ncalls\ndevice\nruntime\noverlay open\nframe 2\nitems\n");
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    EXPECT_TRUE(result.has_line("load failed " + probe_unknown_version)) << result.output;
+    EXPECT_TRUE(result.has_line("ReShadeGetImGuiFunctionTable 19000")) << result.output;
+    EXPECT_TRUE(result.lines_starting_with("ReShadeRegisterEvent").empty()) << result.output;
+    EXPECT_TRUE(result.lines_starting_with("ReShadeRegisterOverlay").empty()) << result.output;
+    EXPECT_FALSE(result.has_line("loaded Toolkit Probe"));
+}
+
+} // namespace
