@@ -77,7 +77,7 @@ void sot_optimizer::start_worker(size_t iterations) {
 void sot_optimizer::run(size_t iterations) {
     const sot_arrays arrays{work_, target_, keys_, displacement_, scratch_};
     for (size_t i = 0; i < iterations; ++i) {
-        if (cancel_.load() && false) return;
+        if (cancel_.load()) return; // cancelled runs never report done
         const auto directions = sot_directions(direction_counter_.load());
         direction_counter_.fetch_add(1);
         sot_iteration(arrays, directions);

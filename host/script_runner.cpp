@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <fstream>
 #include <istream>
 #include <ostream>
 
@@ -95,6 +96,7 @@ const script_runner::command script_runner::commands_[] = {
     {"set", 2, 2, "set VAR VALUE", &script_runner::cmd_set},
     {"echo", 0, SIZE_MAX, "echo TEXT...", &script_runner::cmd_echo},
     {"try", 1, SIZE_MAX, "try COMMAND...", &script_runner::cmd_try},
+    {"run", 1, 1, "run FILE", &script_runner::cmd_run},
     {"mouse", 2, 2, "mouse X Y", &script_runner::cmd_mouse},
     {"mouse-down", 1, 1, "mouse-down left|right", &script_runner::cmd_mouse_down},
     {"mouse-up", 1, 1, "mouse-up left|right", &script_runner::cmd_mouse_up},
@@ -110,21 +112,26 @@ const script_runner::command script_runner::commands_[] = {
 script_runner::script_runner(simulator &host, std::ostream &out) : host_(host), out_(out) {}
 
 int script_runner::run(std::istream &in) {
+    std::string error;
+    const int failed_line = run_lines(in, error);
+    if (failed_line != 0)
+        out_ << "line " << failed_line << ": " << error << '\n';
+    out_.flush();
+    return failed_line != 0 ? 1 : 0;
+}
+
+int script_runner::run_lines(std::istream &in, std::string &error) {
     std::string line;
     int line_number = 0;
     while (std::getline(in, line)) {
         ++line_number;
         const tokenized_line tokens = tokenize_script_line(line, variables_);
-        std::string error = tokens.error;
+        error = tokens.error;
         if (error.empty() && !tokens.words.empty())
             execute(tokens.words, error);
-        if (!error.empty()) {
-            out_ << "line " << line_number << ": " << error << '\n';
-            out_.flush();
-            return 1;
-        }
+        if (!error.empty())
+            return line_number;
     }
-    out_.flush();
     return 0;
 }
 
@@ -466,7 +473,9 @@ bool script_runner::cmd_screenshot(const args &a, std::string &error) {
         out = {texture->subresources[level].data(), int(texture->width_of(level)), int(texture->height_of(level))};
         return true;
     };
-    host_.overlay_instance().render_over(picture.data(), width, height, lookup);
+    // A closed overlay draws nothing; its last frame must not linger.
+    if (runtime->overlay_open)
+        host_.overlay_instance().render_over(picture.data(), width, height, lookup);
     if (!write_png(a[0], picture.data(), uint32_t(width), uint32_t(height))) {
         error = "cannot write " + a[0];
         return false;
@@ -497,6 +506,29 @@ bool script_runner::cmd_set(const args &a, std::string &) {
 
 bool script_runner::cmd_echo(const args &a, std::string &) {
     out_ << join(a, 0) << '\n';
+    return true;
+}
+
+bool script_runner::cmd_run(const args &a, std::string &error) {
+    // Runs another script file with the same variables, so scenarios can be
+    // shared (the demo runs one file per plug-in).
+    if (++run_depth_ > max_run_depth) {
+        --run_depth_;
+        error = "run nested too deeply";
+        return false;
+    }
+    std::ifstream file(a[0]);
+    std::string inner_error;
+    int failed_line = 0;
+    if (!file)
+        inner_error = "cannot open " + a[0];
+    else
+        failed_line = run_lines(file, inner_error);
+    --run_depth_;
+    if (!inner_error.empty()) {
+        error = failed_line != 0 ? fmt::format("{} line {}: {}", a[0], failed_line, inner_error) : inner_error;
+        return false;
+    }
     return true;
 }
 

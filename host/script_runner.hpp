@@ -22,6 +22,8 @@ public:
 
     // Runs every line; 0 when all commands succeeded, 1 at the first failure.
     int run(std::istream &in);
+    // Runs lines until one fails; the failing line's number (error set), or 0.
+    int run_lines(std::istream &in, std::string &error);
     // Runs one command given as words; false with a reason when it fails.
     bool execute(const std::vector<std::string> &words, std::string &error);
 
@@ -70,6 +72,7 @@ private:
     bool cmd_set(const args &, std::string &);
     bool cmd_echo(const args &, std::string &);
     bool cmd_try(const args &, std::string &);
+    bool cmd_run(const args &, std::string &);
     bool cmd_mouse(const args &, std::string &);
     bool cmd_mouse_down(const args &, std::string &);
     bool cmd_mouse_up(const args &, std::string &);
@@ -84,6 +87,8 @@ private:
     simulator &host_;
     std::ostream &out_;
     std::map<std::string, std::string> variables_;
+    static constexpr int max_run_depth = 16;
+    int run_depth_ = 0;
 };
 
 } // namespace hostsim

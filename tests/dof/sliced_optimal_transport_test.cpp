@@ -188,6 +188,27 @@ TEST(sliced_optimal_transport, failed_start_or_join_keeps_the_callers_points) {
     }
 }
 
+TEST(sliced_optimal_transport, failed_follow_up_start_goes_on_from_the_delivered_points) {
+    // The run after a delivery cannot start; by the time it does, the
+    // caller holds other points of the same size, which must not be used.
+    std::atomic<int> start_calls{0};
+    dof::sot_optimizer optimizer({[&](std::function<void()> body) {
+                                      if (++start_calls == 2) throw thread_error(std::errc::resource_unavailable_try_again);
+                                      return std::thread(std::move(body));
+                                  },
+                                  nullptr});
+    const std::vector<float2> original = random_disk_points(150, 7);
+    std::vector<float2> points = original;
+    reference_run reference(original);
+    ASSERT_TRUE(poll_until_delivered(optimizer, points, 4));
+    EXPECT_TRUE(bitwise_equal(points, reference.run(4)));
+    EXPECT_EQ(start_calls, 2);
+
+    std::vector<float2> scribbled(150, float2{-0.5f, 0.5f});
+    ASSERT_TRUE(poll_until_delivered(optimizer, scribbled, 4));
+    EXPECT_TRUE(bitwise_equal(scribbled, reference.run(4)));
+}
+
 TEST(sliced_optimal_transport, failed_join_on_a_new_size_retries_the_request) {
     std::atomic<int> failing_joins{0};
     dof::sot_optimizer optimizer({nullptr, [&](std::thread &thread) {
