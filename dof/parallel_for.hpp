@@ -11,7 +11,11 @@
 //   cannot happen. Thread start and join are synchronisation the sanitizer
 //   understands, and the loop bodies are the same code in both builds.
 //
-// Never call this from a library entry point: it may start threads.
+// Never call this from a library entry point: it may start threads. In the
+// plug-in, call it only on threads that end before the module unloads (the
+// optimiser's worker): an OpenMP pool belongs to the thread that first ran a
+// parallel loop and keeps running runtime code, which unloading the module
+// (and with it the runtime) would pull from under it.
 #pragma once
 
 #include <cstddef>

@@ -75,12 +75,27 @@ void sot_optimizer::start_worker(size_t iterations) {
 }
 
 void sot_optimizer::run(size_t iterations) {
-    const sot_arrays arrays{work_, target_, keys_, displacement_, scratch_};
-    for (size_t i = 0; i < iterations; ++i) {
-        if (cancel_.load()) return; // cancelled runs never report done
-        const auto directions = sot_directions(direction_counter_.load());
-        direction_counter_.fetch_add(1);
-        sot_iteration(arrays, directions);
+    // The target table takes a parallel loop, which must run here and never
+    // on the render thread: an OpenMP pool belongs to the thread that
+    // started it, and a pool left on the render thread would still be
+    // running runtime code when the host unloads the module. It also keeps
+    // the table's few milliseconds out of the frame.
+    try {
+        if (!target_ready_) {
+            build_target_table(target_);
+            target_ready_ = true;
+        }
+        const sot_arrays arrays{work_, target_, keys_, displacement_, scratch_};
+        for (size_t i = 0; i < iterations; ++i) {
+            if (cancel_.load()) return; // cancelled runs never report done
+            const auto directions = sot_directions(direction_counter_.load());
+            direction_counter_.fetch_add(1);
+            sot_iteration(arrays, directions);
+        }
+    } catch (...) {
+        // Nothing in a run allocates except the thread-based parallel loop
+        // of the sanitizer build; an exception must not end the process.
+        // The points are still a valid pattern, so the run ends as done.
     }
     done_.exchange(true);
 }
@@ -111,7 +126,7 @@ bool sot_optimizer::poll(std::vector<float2> &points, size_t iterations) {
             return false;
         }
         direction_counter_.store(0);
-        build_target_table(target_);
+        target_ready_ = false; // built by the worker, see run()
     }
 
     bool result = done_.load();

@@ -3,7 +3,8 @@
 //
 // Call flow (render thread):
 //   poll(points of size N)     new N: cancel and join any run, copy points,
-//                              build the target table, start a run; false
+//                              start a run (which first builds the target
+//                              table); false
 //   poll(...)                  run still going: false
 //   poll(...)                  run finished: join it, copy the result into
 //                              points, start a further run from it; true
@@ -71,6 +72,7 @@ private:
     std::vector<sort_pair> keys_;
     std::vector<sort_pair> scratch_;
     std::vector<float> target_;
+    bool target_ready_ = false;   // target_ holds the table for its size
     // Written by the worker during a run, by the render thread otherwise;
     // atomic only so tests may read it while a run is going.
     std::atomic<uint32_t> direction_counter_{0};

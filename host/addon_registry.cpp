@@ -24,77 +24,108 @@ addon_registry::~addon_registry() {
 }
 
 loaded_addon *addon_registry::load(const std::string &path) {
+    // The record exists before the module is opened: where the loader runs
+    // the entry point inside open_module (Windows), the module registers
+    // before its handle is known, and find_by_module adopts it then.
+    auto record = std::make_unique<loaded_addon>();
+    record->path = path;
+    loaded_addon *raw = record.get();
+    addons_.push_back(std::move(record));
+    opening_ = raw;
     std::string error;
-    const os::module module = os::open_module(path, &error);
+    bool entry_point_failed = false;
+    const os::module module = os::open_module(path, &error, &entry_point_failed);
+    opening_ = nullptr;
     if (!module) {
-        log_.error(fmt::format("cannot open {}: {}", path, error));
-        return nullptr;
-    }
-    if (const loaded_addon *loaded = find_by_module(module)) {
-        // The loader handed back the library already in the process: its
-        // entry point must not run a second time.
-        log_.error(fmt::format("{} is already loaded as {}", path, loaded->name));
-        os::close_module(module);
-        return nullptr;
-    }
-    auto addon = std::make_unique<loaded_addon>();
-    addon->path = path;
-    addon->module = module;
-    addon->name = read_string_export(module, "NAME");
-    if (addon->name.empty())
-        addon->name = std::filesystem::path(path).stem().string();
-    addon->description = read_string_export(module, "DESCRIPTION");
-    addon->author = read_string_export(module, "AUTHOR");
-
-    const auto entry = reinterpret_cast<addon_entry_point_fn>(os::find_symbol(module, "addon_entry_point"));
-    if (!entry) {
-        log_.error(fmt::format("{} has no addon_entry_point export", path));
-        os::close_module(module);
-        return nullptr;
-    }
-    // Visible to the exports while the entry point runs.
-    loaded_addon *raw = addon.get();
-    addons_.push_back(std::move(addon));
-    in_entry_point_ = module;
-    bool attached = false;
-    try {
-        attached = entry(module, platform::process_attach);
-    } catch (...) {
-        log_.error(fmt::format("entry point of {} threw an exception", path));
-    }
-    in_entry_point_ = nullptr;
-
-    if (!attached) {
-        if (const size_t left = drop_registrations(module))
-            log_.warning(fmt::format("{} failed to load but left {} registrations; dropped", raw->name, left));
-        log_.error(fmt::format("entry point of {} failed; module unloaded", path));
+        if (entry_point_failed)
+            discard_failed_load(*raw);
+        else
+            log_.error(fmt::format("cannot open {}: {}", path, error));
         addons_.pop_back();
-        os::close_module(module);
         return nullptr;
+    }
+    if (raw->module == nullptr) {
+        if (const loaded_addon *loaded = find_by_module(module)) {
+            // The loader handed back the library already in the process: its
+            // entry point must not run a second time.
+            log_.error(fmt::format("{} is already loaded as {}", path, loaded->name));
+            addons_.pop_back();
+            os::close_module(module);
+            return nullptr;
+        }
+        describe(*raw, module);
+    }
+
+    if (!os::loader_runs_entry_points()) {
+        const auto entry = reinterpret_cast<addon_entry_point_fn>(os::find_symbol(module, "addon_entry_point"));
+        if (!entry) {
+            log_.error(fmt::format("{} has no addon_entry_point export", path));
+            addons_.pop_back();
+            os::close_module(module);
+            return nullptr;
+        }
+        // Visible to the exports while the entry point runs.
+        in_entry_point_ = module;
+        bool attached = false;
+        try {
+            attached = entry(module, platform::process_attach);
+        } catch (...) {
+            log_.error(fmt::format("entry point of {} threw an exception", path));
+        }
+        in_entry_point_ = nullptr;
+        if (!attached) {
+            discard_failed_load(*raw);
+            addons_.pop_back();
+            os::close_module(module);
+            return nullptr;
+        }
     }
     if (!raw->registered)
         log_.warning(fmt::format("{} loaded without registering as an add-on", raw->name));
     return raw;
 }
 
+void addon_registry::describe(loaded_addon &addon, os::module module) {
+    addon.module = module;
+    addon.name = read_string_export(module, "NAME");
+    if (addon.name.empty())
+        addon.name = std::filesystem::path(addon.path).stem().string();
+    addon.description = read_string_export(module, "DESCRIPTION");
+    addon.author = read_string_export(module, "AUTHOR");
+}
+
+void addon_registry::discard_failed_load(const loaded_addon &addon) {
+    if (addon.module) {
+        if (const size_t left = drop_registrations(addon.module))
+            log_.warning(fmt::format("{} failed to load but left {} registrations; dropped", addon.name, left));
+    }
+    log_.error(fmt::format("entry point of {} failed; module unloaded", addon.path));
+}
+
 void addon_registry::unload(loaded_addon *addon) {
     const auto found = std::find_if(addons_.begin(), addons_.end(), [&](const auto &a) { return a.get() == addon; });
     if (found == addons_.end())
         return;
-    const auto entry = reinterpret_cast<addon_entry_point_fn>(os::find_symbol(addon->module, "addon_entry_point"));
-    in_entry_point_ = addon->module;
-    try {
-        if (entry)
-            entry(addon->module, platform::process_detach);
-    } catch (...) {
-        log_.error(fmt::format("entry point of {} threw an exception while unloading", addon->path));
+    const os::module module = addon->module;
+    // Calls made while the entry point runs belong to this module.
+    in_entry_point_ = module;
+    if (os::loader_runs_entry_points()) {
+        os::close_module(module);   // the loader runs the entry point
+    } else {
+        const auto entry = reinterpret_cast<addon_entry_point_fn>(os::find_symbol(module, "addon_entry_point"));
+        try {
+            if (entry)
+                entry(module, platform::process_detach);
+        } catch (...) {
+            log_.error(fmt::format("entry point of {} threw an exception while unloading", addon->path));
+        }
     }
     in_entry_point_ = nullptr;
-    if (const size_t left = drop_registrations(addon->module))
+    if (const size_t left = drop_registrations(module))
         log_.warning(fmt::format("{} left {} registrations behind when unloaded; dropped", addon->name, left));
-    const os::module module = addon->module;
     addons_.erase(found);
-    os::close_module(module);
+    if (!os::loader_runs_entry_points())
+        os::close_module(module);
 }
 
 void addon_registry::unload_all() {
@@ -110,9 +141,17 @@ loaded_addon *addon_registry::find_by_name(const std::string &name) {
 }
 
 loaded_addon *addon_registry::find_by_module(os::module module) {
+    if (!module)
+        return nullptr;
     for (const auto &addon : addons_)
         if (addon->module == module)
             return addon.get();
+    // A module whose entry point runs inside open_module calls the host
+    // before open_module has returned its handle.
+    if (opening_ && !opening_->module && os::is_module_file(module, opening_->path)) {
+        describe(*opening_, module);
+        return opening_;
+    }
     return nullptr;
 }
 

@@ -82,6 +82,10 @@ private:
         os::module owner;
     };
 
+    // Sets the module handle and reads the exported strings.
+    void describe(loaded_addon &addon, os::module module);
+    // Drops what a module whose entry point failed left registered, and logs.
+    void discard_failed_load(const loaded_addon &addon);
     std::vector<void *> callbacks_of(rs::addon_event event) const;
     static std::string fmt_event_exception(rs::addon_event event);
 
@@ -90,6 +94,7 @@ private:
     std::vector<event_registration> events_;
     std::vector<overlay_registration> overlays_;
     os::module in_entry_point_ = nullptr;
+    loaded_addon *opening_ = nullptr;   // the record of the module being opened
 };
 
 } // namespace hostsim

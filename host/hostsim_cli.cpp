@@ -97,6 +97,7 @@ int run_demo(simulator &host, const std::string &out_dir) {
 }
 
 int run(int argc, char **argv) {
+    os::use_binary_standard_output();
     const std::vector<std::string> words(argv + 1, argv + argc);
     simulator &host = simulator::instance();
     int status = 2;

@@ -1,6 +1,7 @@
 #include "ini_file.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -103,7 +104,11 @@ bool ini_file::save(const std::string &path, std::string *error) const {
             return false;
         }
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    // std::filesystem::rename replaces an existing file on every system
+    // (std::rename does not on Windows).
+    std::error_code renamed;
+    std::filesystem::rename(temporary, path, renamed);
+    if (renamed) {
         std::remove(temporary.c_str());
         if (error) *error = "cannot replace " + path;
         return false;

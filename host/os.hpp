@@ -8,9 +8,21 @@ namespace hostsim::os {
 
 using module = void *;
 
-// Loads a shared library; null with a reason in *error when it fails.
-module open_module(const std::string &path, std::string *error);
+// Whether the system loader runs a module's entry point itself: Windows calls
+// DllMain inside open_module (attach) and close_module (detach). Elsewhere the
+// host calls the module's addon_entry_point export after opening it and
+// before closing it.
+bool loader_runs_entry_points();
+
+// Loads a shared library; null with a reason in *error when it fails. Where
+// the loader runs entry points, *entry_point_failed tells a library that was
+// found but whose entry point refused the load from one that could not be
+// opened at all.
+module open_module(const std::string &path, std::string *error, bool *entry_point_failed = nullptr);
 void close_module(module handle);
+// Whether the module was loaded from the file at the path (the same file,
+// however the path is spelled).
+bool is_module_file(module handle, const std::string &path);
 // Address of an exported symbol (function or data), or null.
 void *find_symbol(module handle, const char *name);
 // The loaded module whose code or data contains the address, or null. The
@@ -18,5 +30,9 @@ void *find_symbol(module handle, const char *name);
 module module_containing(const void *address);
 // Full path of the running program, or empty.
 std::string executable_path();
+// Makes standard output and error carry exactly the bytes written (Windows
+// would otherwise turn every line end into CR LF), so that every system
+// prints the same lines.
+void use_binary_standard_output();
 
 } // namespace hostsim::os

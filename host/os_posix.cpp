@@ -1,14 +1,22 @@
 #include "os.hpp"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
 namespace hostsim::os {
 
-module open_module(const std::string &path, std::string *error) {
+bool loader_runs_entry_points() {
+    return false;
+}
+
+module open_module(const std::string &path, std::string *error, bool *entry_point_failed) {
+    if (entry_point_failed)
+        *entry_point_failed = false;
     // RTLD_LOCAL: each plug-in keeps its own symbols, as separate DLLs would.
     void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle && error) {
@@ -27,6 +35,14 @@ void close_module(module handle) {
     }();
     if (handle && !keep)
         dlclose(handle);
+}
+
+bool is_module_file(module handle, const std::string &path) {
+    link_map *map = nullptr;
+    if (!handle || dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name)
+        return false;
+    std::error_code ignored;
+    return std::filesystem::equivalent(map->l_name, path, ignored);
 }
 
 void *find_symbol(module handle, const char *name) {
@@ -50,5 +66,7 @@ std::string executable_path() {
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
     return length > 0 ? std::string(buffer, size_t(length)) : std::string();
 }
+
+void use_binary_standard_output() {}
 
 } // namespace hostsim::os

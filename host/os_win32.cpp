@@ -1,14 +1,26 @@
 #include "os.hpp"
 
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <filesystem>
 
 namespace hostsim::os {
 namespace {
 
+// Paths on the command line and in scripts are UTF-8.
 std::wstring widen(const std::string &text) {
     if (text.empty())
         return {};
     const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+    if (length <= 0)
+        return {};
     std::wstring wide(size_t(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), length);
     return wide;
@@ -18,23 +30,63 @@ std::string narrow(const std::wstring &text) {
     if (text.empty())
         return {};
     const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    if (length <= 0)
+        return {};
     std::string out(size_t(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), length, nullptr, nullptr);
     return out;
 }
 
+std::wstring module_file_name(HMODULE module) {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(module, buffer.data(), DWORD(buffer.size()));
+        if (length == 0)
+            return {};
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
 } // namespace
 
-module open_module(const std::string &path, std::string *error) {
-    HMODULE handle = LoadLibraryW(widen(path).c_str());
+bool loader_runs_entry_points() {
+    return true;
+}
+
+module open_module(const std::string &path, std::string *error, bool *entry_point_failed) {
+    // Forward slashes are the loader's own separators only after this.
+    const std::wstring native = std::filesystem::path(widen(path)).make_preferred().wstring();
+    // The loader shows no message box for a missing or broken library.
+    const UINT previous_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    HMODULE handle = LoadLibraryW(native.c_str());
+    const DWORD failure = handle ? 0 : GetLastError();
+    SetErrorMode(previous_mode);
+    if (entry_point_failed)
+        *entry_point_failed = failure == ERROR_DLL_INIT_FAILED;
     if (!handle && error)
-        *error = "LoadLibraryW failed with error " + std::to_string(GetLastError());
+        *error = "LoadLibraryW failed with error " + std::to_string(failure);
     return reinterpret_cast<module>(handle);
 }
 
 void close_module(module handle) {
-    if (handle && !GetEnvironmentVariableW(L"HOSTSIM_KEEP_MODULES", nullptr, 0))
+    // Unlike the POSIX build there is no leak checker that needs unloaded
+    // modules to stay mapped, and leaving them would skip DllMain's detach.
+    if (handle)
         FreeLibrary(reinterpret_cast<HMODULE>(handle));
+}
+
+bool is_module_file(module handle, const std::string &path) {
+    if (!handle)
+        return false;
+    const std::wstring file = module_file_name(reinterpret_cast<HMODULE>(handle));
+    if (file.empty())
+        return false;
+    std::error_code ignored;
+    return std::filesystem::equivalent(std::filesystem::path(file), std::filesystem::path(widen(path)), ignored);
 }
 
 void *find_symbol(module handle, const char *name) {
@@ -51,17 +103,14 @@ module module_containing(const void *address) {
 }
 
 std::string executable_path() {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
-        if (length == 0)
-            return {};
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            return narrow(buffer);
-        }
-        buffer.resize(buffer.size() * 2);
-    }
+    return narrow(module_file_name(nullptr));
+}
+
+void use_binary_standard_output() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 }
 
 } // namespace hostsim::os

@@ -10,4 +10,8 @@ if [ ! -d "$WINEPREFIX" ]; then
   mkdir -p "$WINEPREFIX"
   /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || true
 fi
+# A server that outlives each program by a few seconds: the next program of
+# a test run then starts in about 0.1 s instead of booting Wine again. It
+# quits by itself; when one is already running this does nothing.
+/usr/lib/wine/wineserver64 -p"${WINE_RUN_PERSIST:-10}" >/dev/null 2>&1 || true
 exec /usr/lib/wine/wine64 "$@"

@@ -34,6 +34,24 @@ std::vector<uint8_t> load_resource(module_handle module, const wchar_t *name);
 int64_t performance_counter();
 int64_t performance_frequency();
 
+// A counter reading in nanoseconds, without overflow for any reading a
+// running system produces: whole seconds times 10^9 plus the remainder scaled
+// on its own. The two frequencies Windows commonly reports convert with exact
+// integer factors. Frequencies up to 9.2 GHz are exact (the remainder times
+// 10^9 fits); a frequency of 0 or less (never reported) yields 0.
+constexpr int64_t counter_to_nanoseconds(int64_t counter, int64_t frequency) {
+    constexpr int64_t nanoseconds_per_second = 1000000000;
+    if (frequency == 10000000)
+        return counter * 100;
+    if (frequency <= 0)
+        return 0;
+    const int64_t whole = counter / frequency * nanoseconds_per_second;
+    const int64_t remainder = counter % frequency;
+    if (frequency == 24000000)
+        return whole + remainder * 125 / 3;   // 10^9 / 24 000 000 = 125 / 3
+    return whole + remainder * nanoseconds_per_second / frequency;
+}
+
 // Text in the process's ANSI code page (UTF-8 on POSIX) to and from UTF-16/32.
 std::wstring narrow_to_wide(std::string_view text);
 std::string wide_to_narrow(std::wstring_view text);

@@ -81,7 +81,7 @@ overlay::overlay(overlay_log log) : state_(new state) {
     io.ConfigInputTrickleEventQueue = false;
 
     std::string font_error;
-    if (!build_overlay_fonts(*io.Fonts, icon_font_path, font_error))
+    if (!build_overlay_fonts(*io.Fonts, locate_icon_font(), font_error))
         state_->report(rs::log_level::error, font_error);
     unsigned char *pixels = nullptr;
     int width = 0, height = 0;

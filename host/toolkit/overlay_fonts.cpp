@@ -53,6 +53,22 @@ std::string check_icon_font(const std::vector<unsigned char> &bytes) {
 
 } // namespace
 
+std::string locate_icon_font() {
+    const std::string candidates[] = {
+        icon_font_path,
+#if defined(_WIN32)
+        std::string("Z:") + icon_font_path,
+#endif
+    };
+    for (const std::string &candidate : candidates) {
+        if (FILE *file = std::fopen(candidate.c_str(), "rb")) {
+            std::fclose(file);
+            return candidate;
+        }
+    }
+    return icon_font_path;
+}
+
 bool build_overlay_fonts(ImFontAtlas &atlas, const std::string &icon_path, std::string &error) {
     atlas.Clear();
     atlas.AddFontDefault();

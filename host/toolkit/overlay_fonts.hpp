@@ -12,6 +12,11 @@ namespace hostsim {
 // Where Debian's fonts-font-awesome installs the icon font.
 inline constexpr const char *icon_font_path = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
 
+// The icon font file as this system reaches it: icon_font_path itself, or,
+// under Wine, the same path on the drive that maps the POSIX root (Z:), for
+// when the current drive is another. icon_font_path when neither exists.
+std::string locate_icon_font();
+
 inline constexpr unsigned int warning_glyph = 0xF071;
 inline constexpr unsigned int reset_glyph = 0xF0E2;
 

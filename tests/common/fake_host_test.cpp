@@ -10,7 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <filesystem>
+#else
 #include <dlfcn.h>
+#endif
 
 #include "platform/module_entry.hpp"
 
@@ -340,6 +347,7 @@ TEST(icon_mip_levels, full_chain_down_to_the_shorter_side) {
 // unregistered again before its module goes away. The detach that may follow
 // a failed attach (Windows sends one) touches nothing. The modules stay loaded
 // until the program ends.
+#if !defined(_WIN32)
 TEST(module_entry_with_fake_host, failed_loads_leave_nothing_registered) {
     const struct {
         const char *module;
@@ -369,5 +377,40 @@ TEST(module_entry_with_fake_host, failed_loads_leave_nothing_registered) {
     }
     host_accepts_addons = true;
 }
+#else
+// Windows runs the entry point inside LoadLibraryW: the refused load fails
+// with ERROR_DLL_INIT_FAILED, and whatever detach the loader sends after it
+// adds no host call.
+TEST(module_entry_with_fake_host, failed_loads_leave_nothing_registered) {
+    const struct {
+        const char *module;
+        uint32_t api_version;
+    } modules[] = {{KELVANE_MODULE, 18}, {DOF_MODULE, 18}, {MOSAIK_MODULE, 14}};
+    for (const auto &m : modules) {
+        for (const bool accepts : {true, false}) {
+            SCOPED_TRACE(std::string(m.module) + (accepts ? " accepted" : " refused"));
+            host_accepts_addons = accepts;
+            host_calls.clear();
+            SetLastError(0);
+            const HMODULE module = LoadLibraryW(std::filesystem::path(m.module).make_preferred().c_str());
+            EXPECT_EQ(module, nullptr);
+            EXPECT_EQ(GetLastError(), DWORD(ERROR_DLL_INIT_FAILED));
+
+            std::vector<std::string> expected = {"ReShadeRegisterAddon " + std::to_string(m.api_version)};
+            if (accepts)
+                expected.push_back("ReShadeUnregisterAddon");
+            std::vector<std::string> calls;
+            for (const auto &[call, argument] : host_calls) {
+                calls.push_back(call);
+                EXPECT_EQ(argument, host_calls.front().second);   // always the module's own handle
+            }
+            EXPECT_EQ(calls, expected);
+            ASSERT_FALSE(host_calls.empty());
+            EXPECT_NE(host_calls.front().second, nullptr);
+        }
+    }
+    host_accepts_addons = true;
+}
+#endif
 
 } // namespace

@@ -223,14 +223,21 @@ TEST(source_bound_mirror, variables_join_the_list_in_construction_order_and_leav
 
 // The debug checks name the expression, the file and the line.
 #if !defined(NDEBUG)
+// GoogleTest's own expression syntax on Windows knows \d but no brackets.
+#if GTEST_USES_SIMPLE_RE
+#define LINE_NUMBER "line \\d+"
+#else
+#define LINE_NUMBER "line [0-9]+"
+#endif
+
 TEST(mirror_checks_death_test, wrong_number_of_defaults_is_reported) {
     EXPECT_DEATH((managed_effect_variable<float, 3>("E_X", {1.0f, 2.0f})),
-                 "initial_values\\.size\\(\\) == N, file .*managed_effect_variable\\.hpp, line [0-9]+");
+                 "initial_values\\.size\\(\\) == N, file .*managed_effect_variable\\.hpp, " LINE_NUMBER);
 }
 
 TEST(mirror_checks_death_test, index_past_the_components_is_reported) {
     managed_effect_variable<int32_t, 2> variable("E_X", {1, 2});
-    EXPECT_DEATH(variable[2] = 0, "i < N, file .*managed_effect_variable\\.hpp, line [0-9]+");
+    EXPECT_DEATH(variable[2] = 0, "i < N, file .*managed_effect_variable\\.hpp, " LINE_NUMBER);
 }
 #endif
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <bit>
 #include <chrono>
 #include <random>
@@ -247,3 +248,29 @@ TEST(sliced_optimal_transport, empty_and_single_point_requests) {
     EXPECT_NEAR(one[0].y, 0.0f, 1e-6f);
     gate.permits.release();
 }
+
+#if defined(__linux__)
+TEST(sliced_optimal_transport, leaves_no_threads_behind_on_the_polling_thread) {
+    // Parallel loops keep a pool of threads per thread that starts them. A
+    // pool on the polling (render) thread would outlive the optimiser and
+    // crash when the host unloads the module, so all parallel work must
+    // happen on the worker, whose pool ends with it.
+    const auto thread_count = [] {
+        size_t n = 0;
+        for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+        return n;
+    };
+    // A first thread start lets sanitizer runtimes start their own helper
+    // threads before the count.
+    std::thread([] {}).join();
+    const size_t before = thread_count();
+    {
+        dof::sot_optimizer optimizer;
+        std::vector<float2> points = random_disk_points(5000, 8); // large enough for parallel loops
+        ASSERT_TRUE(poll_until_delivered(optimizer, points, 2));
+    }
+    const auto give_up = std::chrono::steady_clock::now() + 10s;
+    while (thread_count() != before && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(thread_count(), before);
+}
+#endif

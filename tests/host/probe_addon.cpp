@@ -5,17 +5,25 @@
 #include "host/host_api.hpp"
 #include "platform/module_entry.hpp"
 
+#include "platform/export.hpp"
+
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <cstdio>
 #include <string>
 
-#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
+#define PROBE_EXPORT extern "C" PLATFORM_EXPORT
 
 extern "C" {
-__attribute__((visibility("default"))) const char *NAME = "Hostsim Probe";
-__attribute__((visibility("default"))) const char *DESCRIPTION = "Test module of the host simulator.";
-__attribute__((visibility("default"))) const char *AUTHOR = "Tarnwick";
+PLATFORM_EXPORT const char *NAME = "Hostsim Probe";
+PLATFORM_EXPORT const char *DESCRIPTION = "Test module of the host simulator.";
+PLATFORM_EXPORT const char *AUTHOR = "Tarnwick";
 }
 
 namespace {
@@ -28,7 +36,19 @@ void *host_module = nullptr;
 
 template <typename Fn>
 Fn host_function(const char *name) {
+#if defined(_WIN32)
+    // Windows has no global symbol scope: ask every module of the process.
+    HMODULE modules[1024] = {};
+    DWORD needed = 0;
+    if (!K32EnumProcessModules(GetCurrentProcess(), modules, sizeof(modules), &needed))
+        return nullptr;
+    for (DWORD i = 0; i < needed / sizeof(HMODULE) && i < 1024; ++i)
+        if (FARPROC function = GetProcAddress(modules[i], name))
+            return reinterpret_cast<Fn>(reinterpret_cast<void *>(function));
+    return nullptr;
+#else
     return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
+#endif
 }
 
 void log_info(const std::string &text) {
@@ -221,6 +241,8 @@ const registration registrations[] = {
     {rs::addon_event::reshade_open_overlay, reinterpret_cast<void *>(&on_open_overlay)},
 };
 
+bool attached = false;
+
 } // namespace
 
 PROBE_EXPORT bool addon_entry_point(void *module, uint32_t reason) {
@@ -234,7 +256,10 @@ PROBE_EXPORT bool addon_entry_point(void *module, uint32_t reason) {
         for (const registration &r : registrations)
             register_event(r.event, r.callback);
         host_function<ReShadeRegisterOverlay_fn>("ReShadeRegisterOverlay")(nullptr, &settings_panel);
-    } else if (reason == platform::process_detach) {
+        attached = true;
+    } else if (reason == platform::process_detach && attached) {
+        // Windows follows a failed attach with a detach: nothing to undo then.
+        attached = false;
         host_function<ReShadeUnregisterOverlay_fn>("ReShadeUnregisterOverlay")(nullptr, &settings_panel);
         auto unregister_event = host_function<ReShadeUnregisterEvent_fn>("ReShadeUnregisterEvent");
         for (const registration &r : registrations)
@@ -243,3 +268,10 @@ PROBE_EXPORT bool addon_entry_point(void *module, uint32_t reason) {
     }
     return true;
 }
+
+#if defined(_WIN32)
+// The loader runs the same start-up and shut-down from DllMain.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    return addon_entry_point(instance, reason) ? TRUE : FALSE;
+}
+#endif

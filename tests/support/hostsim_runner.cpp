@@ -1,25 +1,18 @@
 #include "hostsim_runner.hpp"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "run_process.hpp"
 
 #include <atomic>
-#include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-extern char **environ;
 
 namespace hostsim_test {
 namespace {
 
 std::string unique_suffix() {
     static std::atomic<int> counter{0};
-    return std::to_string(getpid()) + "_" + std::to_string(counter++);
+    return std::to_string(current_process_id()) + "_" + std::to_string(counter++);
 }
 
 } // namespace
@@ -47,8 +40,10 @@ std::vector<std::string> run_result::lines_starting_with(std::string_view prefix
     return list;
 }
 
-std::string hostsim_path() { return HOSTSIM_PATH; }
-std::string addons_dir() { return HOSTSIM_ADDONS_DIR; }
+// The program and the modules' folder as this system spells an absolute
+// path: under Windows a drive path, the form hostsim itself gives ${ADDONS}.
+std::string hostsim_path() { return std::filesystem::absolute(HOSTSIM_PATH).make_preferred().string(); }
+std::string addons_dir() { return std::filesystem::absolute(HOSTSIM_ADDONS_DIR).make_preferred().string(); }
 std::string source_dir() { return HOSTSIM_SOURCE_DIR; }
 
 run_result run_hostsim(const std::vector<std::string> &arguments, std::string_view input) {
@@ -58,35 +53,15 @@ run_result run_hostsim(const std::vector<std::string> &arguments, std::string_vi
     const std::string in_path = io.write("stdin", input);
     const std::string out_path = io / "stdout", err_path = io / "stderr";
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
     std::vector<std::string> words{hostsim_path()};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char *> argv;
-    for (std::string &w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-
     run_result result;
-    pid_t pid = 0;
-    const int spawn_error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawn_error != 0) {
-        result.errors = "cannot start " + hostsim_path();
+    std::string failure;
+    result.exit_status = run_process(words, in_path, out_path, err_path, &failure);
+    if (!failure.empty()) {
+        result.errors = failure;
         return result;
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            result.errors = "cannot wait for hostsim";
-            return result;
-        }
-    }
-    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.output = read_file(out_path);
     result.errors = read_file(err_path);
     return result;

@@ -61,6 +61,9 @@ std::set<std::string> toolkit_functions() {
 }
 
 TEST(module_symbols, no_plugin_module_defines_a_toolkit_function) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "reads symbol tables with the build machine's nm; the native build runs this check";
+#endif
     const std::set<std::string> toolkit = toolkit_functions();
     ASSERT_GT(toolkit.size(), 100u) << "nm found no toolkit functions in " << TOOLKIT_LIBRARY_PATH;
     const std::vector<std::string> paths = modules();
