@@ -4,14 +4,23 @@
 
 #include "decimal_text.hpp"
 
-std::string favorites_text(const favorite_list &favorites) {
+namespace {
+
+void append_pair(std::string &text, uint64_t hash, uint32_t index) {
+    text += std::to_string(hash);
+    text += ';';
+    text += std::to_string(index);
+    text += ';';
+}
+
+} // namespace
+
+std::string favorites_text(const favorite_list &favorites, const std::vector<favorite_pair> &kept_pairs) {
     std::string text;
-    for (const favorite_entry &favorite : favorites) {
-        text += std::to_string(favorite.entry.hash);
-        text += ';';
-        text += std::to_string(favorite.index);
-        text += ';';
-    }
+    for (const favorite_entry &favorite : favorites)
+        append_pair(text, favorite.entry.hash, favorite.index);
+    for (const favorite_pair &pair : kept_pairs)
+        append_pair(text, pair.hash, pair.index);
     return text;
 }
 
@@ -36,15 +45,20 @@ std::vector<favorite_pair> parse_favorites_text(std::string_view text, lut_messa
     return pairs;
 }
 
-favorite_list resolve_favorites(const std::vector<favorite_pair> &pairs, const lut_library &library) {
+favorite_list resolve_favorites(const std::vector<favorite_pair> &pairs, const lut_library &library,
+                                std::vector<favorite_pair> *unmatched) {
     favorite_list favorites;
     for (const favorite_pair &pair : pairs) {
+        bool matched = false;
         for (const auto &entry : library) {
             if (entry && entry->hash == pair.hash) {
                 favorites.push_back({*entry, pair.index});
+                matched = true;
                 break;
             }
         }
+        if (!matched && unmatched != nullptr)
+            unmatched->push_back(pair);
     }
     return favorites;
 }

@@ -21,8 +21,6 @@ struct favorite_entry {
 
 using favorite_list = std::vector<favorite_entry>;
 
-std::string favorites_text(const favorite_list &favorites);
-
 // One (hash, row) pair of the text, before it is matched to the library.
 struct favorite_pair {
     uint64_t hash = 0;
@@ -31,11 +29,18 @@ struct favorite_pair {
     bool operator==(const favorite_pair &) const = default;
 };
 
+// kept_pairs (pairs whose atlas is not in the library right now) follow the
+// favourites, so an image or folder that is missing for a while does not
+// erase them from the configuration at the next save.
+std::string favorites_text(const favorite_list &favorites, const std::vector<favorite_pair> &kept_pairs = {});
+
 // Reads pairs until a field is missing. A pair whose fields are not decimal
 // numbers of their type is skipped with a warning; the pairs after it are
 // still read.
 std::vector<favorite_pair> parse_favorites_text(std::string_view text, lut_messages &messages);
 
 // Matches each pair to the first library entry with its hash; pairs whose
-// atlas is not in the library are dropped without a message.
-favorite_list resolve_favorites(const std::vector<favorite_pair> &pairs, const lut_library &library);
+// atlas is not in the library are left out of the list without a message and,
+// when unmatched is given, collected there in text order.
+favorite_list resolve_favorites(const std::vector<favorite_pair> &pairs, const lut_library &library,
+                                std::vector<favorite_pair> *unmatched = nullptr);

@@ -21,6 +21,10 @@ struct lut_manager_state {
     lut_library library;
     metadata_table metadata;
     favorite_list favorites;
+    // Favourites read from the configuration whose atlas is not in the
+    // library now. They are not shown, but every save writes them back, so a
+    // LUT image or folder that is missing for a while loses no favourite.
+    std::vector<favorite_pair> unmatched_favorites;
 };
 
 lut_manager_state &lut_manager();

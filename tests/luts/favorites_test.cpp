@@ -104,3 +104,18 @@ TEST(favorites, resolve_drops_unknown_atlases_silently_and_keeps_rows_as_stored)
 
     EXPECT_TRUE(resolve_favorites({{film_hash, 0}}, make_library({"Other.png"})).empty());
 }
+
+TEST(favorites, pairs_of_missing_atlases_survive_the_next_save) {
+    // The folder lacks Film.png for now: its pairs are not shown, but saving
+    // after adding another favourite must write them back, in text order.
+    const lut_library library = make_library({"Other.png"});
+    std::vector<favorite_pair> unmatched;
+    favorite_list favorites = resolve_favorites({{film_hash, 0}, {film_hash, 3}}, library, &unmatched);
+    EXPECT_TRUE(favorites.empty());
+    ASSERT_EQ(unmatched, (std::vector<favorite_pair>{{film_hash, 0}, {film_hash, 3}}));
+
+    favorites.push_back({*library[0], 1});
+    EXPECT_EQ(favorites_text(favorites, unmatched), std::to_string(library[0]->hash) + ";1;" +
+                                                        std::to_string(film_hash) + ";0;" +
+                                                        std::to_string(film_hash) + ";3;");
+}
