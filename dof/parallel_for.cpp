@@ -36,6 +36,14 @@ void block_range(size_t count, int blocks, int b, size_t &begin, size_t &end) {
 
 void set_parallel_thread_limit(int threads) { thread_limit.store(std::max(0, threads)); }
 
+void release_parallel_threads() {
+#if !defined(DOF_PARALLEL_STD_THREADS)
+    // A hard pause joins the pool threads, unlike the runtime's own clean-up
+    // at thread exit, which only tells them to finish.
+    omp_pause_resource_all(omp_pause_hard);
+#endif
+}
+
 int parallel_block_count() {
     const int limit = thread_limit.load();
     const int threads = available_threads();

@@ -30,6 +30,14 @@ void set_parallel_thread_limit(int threads);
 // The number of blocks parallel_for uses for a large range.
 int parallel_block_count();
 
+// Ends the calling thread's pool threads and waits until they have exited
+// (with OpenMP; the plain-thread build keeps no pool). A thread that ran
+// parallel loops calls this last when the module may be unloaded after the
+// thread is joined: on Windows the OpenMP runtime is linked into the module
+// itself, and pool threads still winding down after their owner ended would
+// run code that unloading removed. Later loops on the thread make a new pool.
+void release_parallel_threads();
+
 namespace detail {
 using block_function = void (*)(void *context, int block, size_t begin, size_t end);
 void run_blocks(size_t count, int max_blocks, block_function function, void *context);

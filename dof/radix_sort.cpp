@@ -4,18 +4,17 @@
 
 namespace dof {
 
-void radix_sort(std::span<sort_pair> pairs, std::span<sort_pair> scratch) {
+void radix_sort(std::span<sort_pair> pairs) {
+    const size_t count = pairs.size();
+    std::vector<keyed_pair> keyed(count, keyed_pair{0, 0}), scratch(count, keyed_pair{0, 0});
     radix_histograms histograms;
     histograms.clear();
-    for (const sort_pair &pair : pairs) histograms.add(pair.value);
-    // The last pass reads the scratch array, so writing back by rank is the
-    // plain fourth scatter into the caller's array.
-    radix_sort_ranked(pairs, scratch, histograms, [&](size_t rank, const sort_pair &pair) { pairs[rank] = pair; });
-}
-
-void radix_sort(std::span<sort_pair> pairs) {
-    std::vector<sort_pair> temporary(pairs.size(), sort_pair{0.0f, 0});
-    radix_sort(pairs, temporary);
+    for (size_t i = 0; i < count; ++i) {
+        keyed[i] = {radix_key(pairs[i].value), pairs[i].index};
+        histograms.add(keyed[i].key);
+    }
+    radix_sort_ranked(keyed, scratch, histograms,
+                      [&](size_t rank, float value, uint32_t index) { pairs[rank] = {value, index}; });
 }
 
 } // namespace dof

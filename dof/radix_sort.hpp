@@ -10,6 +10,10 @@
 // the four key bytes in one read, and moves the pairs four times by one byte
 // each, least significant first, alternating between the array and a
 // scratch array of the same size.
+//
+// The optimiser calls the pieces directly: it writes keyed pairs and counts
+// them while it projects, and takes each pair's rank in the last pass
+// instead of writing the sorted array (radix_sort_ranked).
 #pragma once
 
 #include <bit>
@@ -33,14 +37,25 @@ inline uint32_t radix_key(float value) {
     return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
 }
 
+// The float a key was made from.
+inline float radix_value(uint32_t key) {
+    return std::bit_cast<float>((key & 0x80000000u) ? (key & 0x7FFFFFFFu) : ~key);
+}
+
+// A pair as the passes move it: the key is mapped once, when the pair is
+// written, instead of in every pass.
+struct keyed_pair {
+    uint32_t key;
+    uint32_t index;
+};
+
 // Counts of each key byte's values over the pairs to be sorted. Callers that
 // write the pairs themselves count while they write, which saves a read.
 struct radix_histograms {
     uint64_t counts[4][256];
 
     void clear() { std::memset(counts, 0, sizeof(counts)); }
-    void add(float value) {
-        const uint32_t key = radix_key(value);
+    void add(uint32_t key) {
         ++counts[0][key & 0xFFu];
         ++counts[1][(key >> 8) & 0xFFu];
         ++counts[2][(key >> 16) & 0xFFu];
@@ -54,12 +69,9 @@ namespace detail {
 // offsets holds the exclusive prefix sums of that byte's counts and is
 // consumed. Scanning the source in order keeps equal bytes in order, which
 // is what makes the whole sort stable.
-inline void scatter_by_byte(const sort_pair *source, sort_pair *destination, size_t count, unsigned shift,
+inline void scatter_by_byte(const keyed_pair *source, keyed_pair *destination, size_t count, unsigned shift,
                             uint64_t offsets[256]) {
-    for (size_t i = 0; i < count; ++i) {
-        const unsigned digit = (radix_key(source[i].value) >> shift) & 0xFFu;
-        destination[offsets[digit]++] = source[i];
-    }
+    for (size_t i = 0; i < count; ++i) destination[offsets[(source[i].key >> shift) & 0xFFu]++] = source[i];
 }
 
 inline void counts_to_offsets(radix_histograms &histograms) {
@@ -76,31 +88,29 @@ inline void counts_to_offsets(radix_histograms &histograms) {
 } // namespace detail
 
 // Sorts the pairs counted in histograms (consumed) and hands each pair with
-// its final rank to place(rank, pair) during the last pass, instead of
-// writing it back: a caller that only needs each pair's rank saves a write
-// and a read of the whole array. The pairs are left in an unspecified order.
+// its final rank to place(rank, value, index) during the last pass, instead
+// of writing it back: a caller that only needs each pair's rank saves a
+// write and a read of the whole array. The arrays are left in an
+// unspecified order.
 template <class Place>
-void radix_sort_ranked(std::span<sort_pair> pairs, std::span<sort_pair> scratch, radix_histograms &histograms,
+void radix_sort_ranked(std::span<keyed_pair> pairs, std::span<keyed_pair> scratch, radix_histograms &histograms,
                        Place &&place) {
     assert(scratch.size() >= pairs.size() && "scratch holds every pair");
     const size_t count = pairs.size();
     detail::counts_to_offsets(histograms);
-    sort_pair *array = pairs.data();
-    sort_pair *temporary = scratch.data();
+    keyed_pair *array = pairs.data();
+    keyed_pair *temporary = scratch.data();
     detail::scatter_by_byte(array, temporary, count, 0, histograms.counts[0]);
     detail::scatter_by_byte(temporary, array, count, 8, histograms.counts[1]);
     detail::scatter_by_byte(array, temporary, count, 16, histograms.counts[2]);
     uint64_t *offsets = histograms.counts[3];
     for (size_t i = 0; i < count; ++i) {
-        const sort_pair pair = temporary[i];
-        place(size_t(offsets[radix_key(pair.value) >> 24]++), pair);
+        const keyed_pair pair = temporary[i];
+        place(size_t(offsets[pair.key >> 24]++), radix_value(pair.key), pair.index);
     }
 }
 
-// Sorts pairs in place using scratch, which must hold at least as many pairs.
-void radix_sort(std::span<sort_pair> pairs, std::span<sort_pair> scratch);
-
-// Same, with a zero-filled temporary array of its own.
+// Sorts pairs in place, with zero-filled temporary arrays of its own.
 void radix_sort(std::span<sort_pair> pairs);
 
 } // namespace dof

@@ -80,6 +80,12 @@ void sot_optimizer::run(size_t iterations) {
     // started it, and a pool left on the render thread would still be
     // running runtime code when the host unloads the module. It also keeps
     // the table's few milliseconds out of the frame.
+    //
+    // Whatever way the run ends, its loop threads are gone before the
+    // worker is: the module may be unloaded right after the join.
+    struct pool_release {
+        ~pool_release() { release_parallel_threads(); }
+    } release_pool_at_exit;
     try {
         if (!target_ready_) {
             build_target_table(target_);
@@ -118,8 +124,8 @@ bool sot_optimizer::poll(std::vector<float2> &points, size_t iterations) {
             const size_t sort_entries = count * size_t(parallel_block_count());
             work_ = points;
             displacement_.assign(count * sot_direction_count, 0.0f);
-            keys_.assign(sort_entries, sort_pair{0.0f, 0});
-            scratch_.assign(sort_entries, sort_pair{0.0f, 0});
+            keys_.assign(sort_entries, keyed_pair{0, 0});
+            scratch_.assign(sort_entries, keyed_pair{0, 0});
             target_.assign(count, 0.0f);
         } catch (const std::bad_alloc &) {
             release_arrays();

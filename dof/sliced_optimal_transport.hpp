@@ -69,8 +69,8 @@ private:
     sot_thread_hooks hooks_;
     std::vector<float2> work_;
     std::vector<float> displacement_;
-    std::vector<sort_pair> keys_;
-    std::vector<sort_pair> scratch_;
+    std::vector<keyed_pair> keys_;
+    std::vector<keyed_pair> scratch_;
     std::vector<float> target_;
     bool target_ready_ = false;   // target_ holds the table for its size
     // Written by the worker during a run, by the render thread otherwise;

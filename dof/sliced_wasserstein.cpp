@@ -21,18 +21,21 @@ double sliced_wasserstein_to_disk(std::span<const float2> points, size_t directi
     parallel_for(directions, blocks, [&](int block, size_t begin, size_t end) {
         // Projections rounded to float are far finer than any distance
         // measured here, and float keys sort in linear time.
-        std::vector<sort_pair> projected(count), scratch(count);
+        std::vector<keyed_pair> projected(count), scratch(count);
         double sum = 0.0;
         for (size_t k = begin; k < end; ++k) {
             const double angle = std::numbers::pi * (double(k) + 0.5) / double(directions);
             const double dx = std::cos(angle), dy = std::sin(angle);
-            for (size_t i = 0; i < count; ++i)
-                projected[i] = {float(dx * points[i].x + dy * points[i].y), uint32_t(i)};
-            radix_sort(projected, scratch);
-            for (size_t r = 0; r < count; ++r) {
-                const double e = double(projected[r].value) - quantiles[r];
-                sum += e * e;
+            radix_histograms histograms;
+            histograms.clear();
+            for (size_t i = 0; i < count; ++i) {
+                projected[i] = {radix_key(float(dx * points[i].x + dy * points[i].y)), uint32_t(i)};
+                histograms.add(projected[i].key);
             }
+            radix_sort_ranked(projected, scratch, histograms, [&](size_t rank, float value, uint32_t) {
+                const double e = double(value) - quantiles[rank];
+                sum += e * e;
+            });
         }
         block_sums[size_t(block)] = sum;
     });

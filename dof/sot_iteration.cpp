@@ -34,51 +34,40 @@ namespace {
 // less than waking a second thread costs on a busy machine.
 constexpr size_t parallel_point_threshold = 4096;
 
-// Projections d·p written as (value, index) pairs, with the radix
-// histograms counted on the way. The fused form is d.y·p.y + d.x·p.x with
-// one rounding of the sum; without the instruction std::fma is a slow
-// library call, so x86 processors that have it get a copy of the loop
-// compiled for it.
-void project_fused_generic(std::span<const float2> points, float2 d, sort_pair *keys, radix_histograms &histograms) {
+// Projections d·p written as keyed pairs, with the radix histograms counted
+// on the way. The fused form is d.y·p.y + d.x·p.x with one rounding of the
+// sum; the plain form rounds both products (the library is built without
+// floating-point contraction, so that holds on every compiler).
+template <bool fused>
+[[gnu::always_inline]] inline void project_and_count(std::span<const float2> points, float2 d, keyed_pair *keys,
+                                                     radix_histograms &histograms) {
     for (size_t j = 0; j < points.size(); ++j) {
-        const float value = std::fma(d.y, points[j].y, d.x * points[j].x);
-        keys[j] = {value, uint32_t(j)};
-        histograms.add(value);
+        const float value = fused ? std::fma(d.y, points[j].y, d.x * points[j].x) : d.y * points[j].y + d.x * points[j].x;
+        keys[j] = {radix_key(value), uint32_t(j)};
+        histograms.add(keys[j].key);
     }
 }
 
+// Without the instruction, std::fma is a slow library call, so x86
+// processors that have it get a copy of the loop compiled for it.
 #if defined(__GNUC__) && defined(__x86_64__)
-__attribute__((target("fma"))) void project_fused_fma(std::span<const float2> points, float2 d, sort_pair *keys,
+__attribute__((target("fma"))) void project_fused_fma(std::span<const float2> points, float2 d, keyed_pair *keys,
                                                       radix_histograms &histograms) {
-    for (size_t j = 0; j < points.size(); ++j) {
-        const float value = std::fma(d.y, points[j].y, d.x * points[j].x);
-        keys[j] = {value, uint32_t(j)};
-        histograms.add(value);
-    }
+    project_and_count<true>(points, d, keys, histograms);
 }
 
-void project_fused(std::span<const float2> points, float2 d, sort_pair *keys, radix_histograms &histograms) {
+void project_fused(std::span<const float2> points, float2 d, keyed_pair *keys, radix_histograms &histograms) {
     static const bool has_fma = __builtin_cpu_supports("fma");
     if (has_fma)
         project_fused_fma(points, d, keys, histograms);
     else
-        project_fused_generic(points, d, keys, histograms);
+        project_and_count<true>(points, d, keys, histograms);
 }
 #else
-void project_fused(std::span<const float2> points, float2 d, sort_pair *keys, radix_histograms &histograms) {
-    project_fused_generic(points, d, keys, histograms);
+void project_fused(std::span<const float2> points, float2 d, keyed_pair *keys, radix_histograms &histograms) {
+    project_and_count<true>(points, d, keys, histograms);
 }
 #endif
-
-// The library is built without floating-point contraction, so these are
-// two rounded products and a rounded sum on every compiler.
-void project_plain(std::span<const float2> points, float2 d, sort_pair *keys, radix_histograms &histograms) {
-    for (size_t j = 0; j < points.size(); ++j) {
-        const float value = d.y * points[j].y + d.x * points[j].x;
-        keys[j] = {value, uint32_t(j)};
-        histograms.add(value);
-    }
-}
 
 } // namespace
 
@@ -97,8 +86,8 @@ void sot_iteration(const sot_arrays &arrays, std::span<const float2> directions,
     const int sort_blocks =
         std::min({thread_blocks, int(arrays.keys.size() / count), int(arrays.scratch.size() / count)});
     parallel_for(direction_total, sort_blocks, [&](int block, size_t begin, size_t end) {
-        const std::span<sort_pair> keys = arrays.keys.subspan(size_t(block) * count, count);
-        const std::span<sort_pair> scratch = arrays.scratch.subspan(size_t(block) * count, count);
+        const std::span<keyed_pair> keys = arrays.keys.subspan(size_t(block) * count, count);
+        const std::span<keyed_pair> scratch = arrays.scratch.subspan(size_t(block) * count, count);
         const float *target = arrays.target.data();
         for (size_t k = begin; k < end; ++k) {
             float *displacement = arrays.displacement.data() + k * count;
@@ -107,16 +96,17 @@ void sot_iteration(const sot_arrays &arrays, std::span<const float2> directions,
             if (options.fused_projection)
                 project_fused(arrays.points, directions[k], keys.data(), histograms);
             else
-                project_plain(arrays.points, directions[k], keys.data(), histograms);
+                project_and_count<false>(arrays.points, directions[k], keys.data(), histograms);
 
             // The r-th smallest projection wants to move to target[r].
             if (options.sort == nullptr) {
-                radix_sort_ranked(keys, scratch, histograms, [&](size_t rank, const sort_pair &pair) {
-                    displacement[pair.index] = target[rank] - pair.value;
+                radix_sort_ranked(keys, scratch, histograms, [&](size_t rank, float value, uint32_t index) {
+                    displacement[index] = target[rank] - value;
                 });
             } else {
                 options.sort(keys, scratch);
-                for (size_t r = 0; r < count; ++r) displacement[keys[r].index] = target[r] - keys[r].value;
+                for (size_t r = 0; r < count; ++r)
+                    displacement[keys[r].index] = target[r] - radix_value(keys[r].key);
             }
         }
     });

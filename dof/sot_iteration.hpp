@@ -23,8 +23,9 @@ inline constexpr size_t sot_direction_count = 80;
 // see different directions.
 std::array<float2, sot_direction_count> sot_directions(uint32_t counter);
 
-// A sorter for one direction's pairs; scratch holds at least as many pairs.
-using sot_sort_function = void (*)(std::span<sort_pair> pairs, std::span<sort_pair> scratch);
+// A sorter for one direction's pairs, ascending by key; scratch holds at
+// least as many pairs.
+using sot_sort_function = void (*)(std::span<keyed_pair> pairs, std::span<keyed_pair> scratch);
 
 // The arrays of one optimisation, N = points.size(), D directions:
 // - target: N sorted target positions (build_target_table);
@@ -34,9 +35,9 @@ using sot_sort_function = void (*)(std::span<sort_pair> pairs, std::span<sort_pa
 struct sot_arrays {
     std::span<float2> points;
     std::span<const float> target;
-    std::span<sort_pair> keys;
+    std::span<keyed_pair> keys;
     std::span<float> displacement;
-    std::span<sort_pair> scratch;
+    std::span<keyed_pair> scratch;
 };
 
 struct sot_options {

@@ -42,7 +42,7 @@
 namespace {
 
 using dof::float2;
-using dof::sort_pair;
+using dof::keyed_pair;
 
 constexpr size_t sot_points = 131072;
 constexpr double bytes_per_point_iteration = 8656.0;
@@ -75,7 +75,7 @@ std::vector<float2> golden_spiral(size_t n, bool quantised) {
 struct optimisation {
     std::vector<float2> points;
     std::vector<float> target;
-    std::vector<sort_pair> keys, scratch;
+    std::vector<keyed_pair> keys, scratch;
     std::vector<float> displacement;
     uint32_t counter = 0;
 
@@ -91,8 +91,8 @@ struct optimisation {
     }
 };
 
-void comparison_sort(std::span<sort_pair> pairs, std::span<sort_pair>) {
-    std::sort(pairs.begin(), pairs.end(), [](const sort_pair &a, const sort_pair &b) { return a.value < b.value; });
+void comparison_sort(std::span<keyed_pair> pairs, std::span<keyed_pair>) {
+    std::sort(pairs.begin(), pairs.end(), [](const keyed_pair &a, const keyed_pair &b) { return a.key < b.key; });
 }
 
 struct thread_limit {

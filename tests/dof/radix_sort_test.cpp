@@ -73,11 +73,10 @@ TEST(radix_sort, matches_a_stable_comparison_sort_on_many_duplicates) {
     expect_same_as_stable_sort(values, "random with duplicates");
 }
 
-TEST(radix_sort, sorts_with_a_caller_scratch_larger_than_the_array) {
-    std::vector<sort_pair> pairs = pairs_of({0.5f, -0.5f, 0.0f});
-    std::vector<sort_pair> scratch(10, sort_pair{9.0f, 9});
-    dof::radix_sort(pairs, scratch);
-    EXPECT_EQ(pairs[0].index, 1u);
-    EXPECT_EQ(pairs[1].index, 2u);
-    EXPECT_EQ(pairs[2].index, 0u);
+TEST(radix_sort, keys_map_back_to_the_same_float) {
+    // The optimiser sorts keys and reads the values back from them.
+    for (float v : {0.0f, -0.0f, 1.0f, -1.0f, 0.3f, -0.3f, std::numeric_limits<float>::denorm_min(),
+                    -std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()}) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(dof::radix_value(dof::radix_key(v))), std::bit_cast<uint32_t>(v)) << v;
+    }
 }

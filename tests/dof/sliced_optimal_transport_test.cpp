@@ -17,7 +17,7 @@
 #include <vector>
 
 using dof::float2;
-using dof::sort_pair;
+using dof::keyed_pair;
 
 namespace {
 
@@ -39,7 +39,7 @@ std::vector<float2> random_disk_points(size_t n, uint32_t seed) {
 struct reference_run {
     std::vector<float2> points;
     std::vector<float> target;
-    std::vector<sort_pair> keys, scratch;
+    std::vector<keyed_pair> keys, scratch;
     std::vector<float> displacement;
     uint32_t counter = 0;
 

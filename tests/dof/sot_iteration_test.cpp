@@ -13,7 +13,7 @@
 #include <vector>
 
 using dof::float2;
-using dof::sort_pair;
+using dof::keyed_pair;
 
 namespace {
 
@@ -33,7 +33,7 @@ std::vector<float2> random_disk_points(size_t n, uint32_t seed) {
 struct optimisation {
     std::vector<float2> points;
     std::vector<float> target;
-    std::vector<sort_pair> keys, scratch;
+    std::vector<keyed_pair> keys, scratch;
     std::vector<float> displacement;
     uint32_t counter = 0;
 
@@ -49,10 +49,8 @@ struct optimisation {
     }
 };
 
-void comparison_sort(std::span<sort_pair> pairs, std::span<sort_pair>) {
-    std::stable_sort(pairs.begin(), pairs.end(), [](const sort_pair &a, const sort_pair &b) {
-        return a.value < b.value || (a.value == b.value && std::signbit(a.value) && !std::signbit(b.value));
-    });
+void comparison_sort(std::span<keyed_pair> pairs, std::span<keyed_pair>) {
+    std::stable_sort(pairs.begin(), pairs.end(), [](const keyed_pair &a, const keyed_pair &b) { return a.key < b.key; });
 }
 
 bool bitwise_equal(const std::vector<float2> &a, const std::vector<float2> &b) {
