@@ -3,7 +3,7 @@
 # make bench — optimised benchmarks
 JOBS ?= $(shell nproc)
 
-.PHONY: setup demo test test-linux test-tsan bench clean
+.PHONY: setup demo test test-linux test-tsan test-windows bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -28,7 +28,17 @@ test-tsan: setup
 	cmake --build build/tsan --target dof_tests -j $(JOBS)
 	cd build/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -R '^dof\.' -j $(JOBS)
 
-test: test-linux test-tsan
+# The same modules, simulator and tests built for Windows with mingw-w64 and
+# run under Wine (scripts/wine-run.sh is CMake's cross-compiling emulator; it
+# makes the project's own prefix in build/wine-prefix on first use).
+build/windows/CMakeCache.txt: | setup
+	cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake -DCMAKE_BUILD_TYPE=Debug
+
+test-windows: setup build/windows/CMakeCache.txt
+	cmake --build build/windows -j $(JOBS)
+	cd build/windows && ctest --output-on-failure -j $(JOBS)
+
+test: test-linux test-tsan test-windows
 
 bench: setup
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DADDONS_TESTS=OFF -DADDONS_BENCH=ON

@@ -54,6 +54,8 @@ void *find_export(module_handle module, const char *name) {
 }
 
 module_handle module_of_address(const void *address) {
+    if (address == nullptr)
+        return nullptr;   // the call would name the program for a null address
     HMODULE module = nullptr;
     // No reference is taken: the handle is the module's base address and
     // stays valid for as long as the module is loaded.

@@ -1,7 +1,8 @@
 // The Win32 platform layer against the real system calls: resources by name
 // and language, the host search over the process's real module list (and its
-// 1024-handle window), text in the ANSI code page, the performance counter,
-// the slim reader/writer lock and the browser command line.
+// 1024-handle window), the plug-ins' DllMain, unloading a module whose
+// workers ran parallel loops, text in the ANSI code page, the performance
+// counter, the slim reader/writer lock and the browser command line.
 #include "host_module.hpp"
 #include "platform/platform.hpp"
 #include "platform/win32/browser_command.hpp"
@@ -82,6 +83,16 @@ TEST(win32_resources, a_plugin_module_carries_its_pictures) {
     EXPECT_EQ(platform::load_resource(module, L"TEST_PICTURE"), read_file(ENGLISH_PICTURE));
     EXPECT_EQ(platform::load_resource(module, L"TEST_PICTURE_TALL"), read_file(GERMAN_PICTURE));
     EXPECT_TRUE(platform::load_resource(module, L"RESOURCE_COLORWHEEL").empty());
+    FreeLibrary(module);
+}
+
+TEST(win32_resources, the_dof_module_carries_the_built_point_set) {
+    const std::vector<uint8_t> expected = read_file(DOF_POINT_SET_FILE);
+    ASSERT_EQ(expected.size(), 393216u);
+    const HMODULE module = LoadLibraryExW(fs::path(DOF_MODULE).make_preferred().c_str(), nullptr,
+                                          LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr) << GetLastError();
+    EXPECT_EQ(platform::load_resource(module, L"COULOMB_131072_12BPC"), expected);
     FreeLibrary(module);
 }
 
@@ -179,6 +190,32 @@ TEST(win32_entry_point, plugins_load_and_unload_without_starting_threads) {
         EXPECT_EQ(threads_of_this_process(), before);
     }
     FreeLibrary(host);
+}
+
+// The optimiser's worker runs parallel loops whose OpenMP runtime is linked
+// into the module. Its pool threads must be gone, not merely told to finish,
+// when the worker is joined: the module is unloaded right after, and a pool
+// thread still in the runtime's code would crash the process (without the
+// release at the worker's end, the bare loops below crash it in most runs).
+TEST(win32_module_unload, workers_that_ran_parallel_loops_leave_no_thread_behind) {
+    size_t before = 0;
+    for (const char *function : {"run_optimiser", "run_loops_on_a_worker"}) {
+        for (int round = 0; round < 30; ++round) {
+            SCOPED_TRACE(std::string(function) + " round " + std::to_string(round));
+            const HMODULE module = LoadLibraryW(fs::path(OPTIMISER_MODULE).make_preferred().c_str());
+            ASSERT_NE(module, nullptr) << GetLastError();
+            const auto run = reinterpret_cast<bool (*)()>(reinterpret_cast<void *>(GetProcAddress(module, function)));
+            ASSERT_NE(run, nullptr);
+            EXPECT_TRUE(run());
+            EXPECT_TRUE(FreeLibrary(module));
+            // Counted from the first round on: the first thread a process
+            // starts may leave one of Wine's own service threads behind.
+            if (before == 0)
+                before = threads_of_this_process();
+            EXPECT_EQ(threads_of_this_process(), before);
+        }
+    }
+    Sleep(100);   // a straggler would have crashed the process by now
 }
 
 // The character is one the process's ANSI code page can spell; which one
