@@ -37,3 +37,19 @@ void unbind_from_host() {
     if (find_host_module() != nullptr)
         unregister_addon(addon_module());
 }
+
+bool run_entry_point(platform::module_handle module, platform::entry_reason reason,
+                     bool (*attach)(platform::module_handle module), void (*detach)()) {
+    switch (reason) {
+    case platform::process_attach:
+        return attach(module);
+    case platform::process_detach:
+        if (bound_to_host()) {
+            detach();
+            unbind_from_host();
+        }
+        return true;
+    default:
+        return true;
+    }
+}

@@ -1,10 +1,11 @@
 // The part of loading and unloading that every plug-in shares. A plug-in's
-// entry point reads:
+// entry point is run_entry_point(module, reason, attach, detach) with:
 //   attach: bind_to_host(...) or fail; own start-up; register events and overlay.
-//   detach: nothing unless bound_to_host(); unregister in the plug-in's order;
-//           unbind_from_host().
+//   detach: unregister in the plug-in's order (run only after a successful
+//           attach; leaving the host follows it).
 #pragma once
 
+#include "platform/module_entry.hpp"
 #include "platform/platform.hpp"
 
 #include <cstdint>
@@ -23,3 +24,9 @@ bool bound_to_host();
 // ReShadeUnregisterAddon with the plug-in's module, skipped when the host
 // module is no longer found.
 void unbind_from_host();
+
+// The library entry point's dispatch: attach on process attach; on process
+// detach, only when the attach succeeded, detach and then unbind_from_host();
+// success without work for every other reason.
+bool run_entry_point(platform::module_handle module, platform::entry_reason reason,
+                     bool (*attach)(platform::module_handle module), void (*detach)());

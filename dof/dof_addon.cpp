@@ -49,8 +49,6 @@ bool attach(platform::module_handle module) {
 }
 
 void detach() {
-    if (!bound_to_host())
-        return;
     using enum rs::addon_event;
     unregister_overlay(nullptr, about_panel);
     unregister_event<reshade_open_overlay>(on_reshade_open_overlay);
@@ -61,15 +59,10 @@ void detach() {
     unregister_event<init_effect_runtime>(on_init_effect_runtime);
     unregister_event<destroy_device>(on_destroy_device);
     unregister_event<init_device>(on_init_device);
-    unbind_from_host();
 }
 
 } // namespace
 
 bool platform::addon_main(void *module, entry_reason reason) {
-    switch (reason) {
-    case process_attach: return attach(module);
-    case process_detach: detach(); return true;
-    default:             return true;
-    }
+    return run_entry_point(module, reason, attach, detach);
 }

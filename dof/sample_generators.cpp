@@ -9,11 +9,11 @@ namespace dof {
 
 void sample_generator::reset() { index = 0; }
 
-//-----------------------------------------------------------------------------
-// disk_sot_generator
-//-----------------------------------------------------------------------------
+namespace {
 
-bool disk_sot_generator::next_sample(float2 &offset, uint32_t &sample_index) {
+// The next of a built list of points; false (and a zero offset) past its end.
+bool next_listed_sample(const std::vector<float2> &points, uint32_t &index, float2 &offset,
+                        uint32_t &sample_index) {
     sample_index = index;
     if (index < points.size()) {
         offset = points[index++];
@@ -21,6 +21,16 @@ bool disk_sot_generator::next_sample(float2 &offset, uint32_t &sample_index) {
     }
     offset = {};
     return false;
+}
+
+} // namespace
+
+//-----------------------------------------------------------------------------
+// disk_sot_generator
+//-----------------------------------------------------------------------------
+
+bool disk_sot_generator::next_sample(float2 &offset, uint32_t &sample_index) {
+    return next_listed_sample(points, index, offset, sample_index);
 }
 
 void disk_sot_generator::build() {
@@ -72,13 +82,7 @@ bool qmc_generator::next_sample(float2 &offset, uint32_t &sample_index) {
 //-----------------------------------------------------------------------------
 
 bool parametric_generator::next_sample(float2 &offset, uint32_t &sample_index) {
-    sample_index = index;
-    if (index < points.size()) {
-        offset = points[index++];
-        return true;
-    }
-    offset = {};
-    return false;
+    return next_listed_sample(points, index, offset, sample_index);
 }
 
 void parametric_generator::build() {

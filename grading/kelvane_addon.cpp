@@ -201,8 +201,6 @@ bool attach(platform::module_handle module) {
 }
 
 void detach() {
-    if (!bound_to_host())
-        return;
     using enum rs::addon_event;
     unregister_event<init_device>(on_init_device);
     unregister_event<destroy_device>(on_destroy_device);
@@ -215,15 +213,10 @@ void detach() {
     unregister_event<reshade_overlay>(on_reshade_overlay);
     unregister_event<reshade_open_overlay>(on_reshade_open_overlay);
     unregister_overlay(nullptr, draw_settings_panel);
-    unbind_from_host();
 }
 
 } // namespace
 
 bool platform::addon_main(void *module, entry_reason reason) {
-    switch (reason) {
-    case process_attach: return attach(module);
-    case process_detach: detach(); return true;
-    default:             return true;
-    }
+    return run_entry_point(module, reason, attach, detach);
 }

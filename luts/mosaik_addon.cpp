@@ -80,8 +80,6 @@ bool attach(platform::module_handle module) {
 }
 
 void detach() {
-    if (!bound_to_host())
-        return;
     using enum rs::addon_event;
     unregister_overlay(nullptr, on_draw_settings_panel);
     unregister_event<reshade_begin_effects>(on_reshade_begin_effects);
@@ -90,15 +88,10 @@ void detach() {
     unregister_event<destroy_effect_runtime>(on_destroy_effect_runtime);
     unregister_event<reshade_set_current_preset_path>(on_reshade_set_current_preset_path);
     unregister_event<frame_tick>(on_frame_tick);
-    unbind_from_host();
 }
 
 } // namespace
 
 bool platform::addon_main(void *module, entry_reason reason) {
-    switch (reason) {
-    case process_attach: return attach(module);
-    case process_detach: detach(); return true;
-    default:             return true;
-    }
+    return run_entry_point(module, reason, attach, detach);
 }

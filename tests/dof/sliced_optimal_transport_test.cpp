@@ -3,6 +3,7 @@
 #include "disk_projection.hpp"
 #include "sliced_optimal_transport.hpp"
 #include "sot_iteration.hpp"
+#include "sot_fixtures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,44 +24,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<float2> random_disk_points(size_t n, uint32_t seed) {
-    std::mt19937 engine(seed);
-    std::uniform_real_distribution<float> coordinate(-1.0f, 1.0f);
-    std::vector<float2> points;
-    while (points.size() < n) {
-        const float2 p{coordinate(engine), coordinate(engine)};
-        if (p.x * p.x + p.y * p.y <= 1.0f) points.push_back(p);
-    }
-    return points;
-}
+using sot_fixtures::bitwise_equal;
+using sot_fixtures::random_disk_points;
 
-// What a run must deliver: `iterations` iterations from `start` with the
-// direction counters that follow `first_counter`.
-struct reference_run {
-    std::vector<float2> points;
-    std::vector<float> target;
-    std::vector<keyed_pair> keys, scratch;
-    std::vector<float> displacement;
-    uint32_t counter = 0;
-
-    explicit reference_run(std::vector<float2> start)
-        : points(std::move(start)), target(points.size()), keys(points.size() * 2),
-          scratch(points.size()), displacement(points.size() * dof::sot_direction_count) {
-        dof::build_target_table(target);
-    }
-    const std::vector<float2> &run(size_t iterations) {
-        for (size_t i = 0; i < iterations; ++i)
-            dof::sot_iteration({points, target, keys, displacement, scratch}, dof::sot_directions(counter++));
-        return points;
-    }
+// What a run must deliver: iterations from a start with the direction
+// counters that follow, on one sort block.
+struct reference_run : sot_fixtures::optimisation {
+    explicit reference_run(std::vector<float2> start) : optimisation(std::move(start), 1) {}
 };
-
-bool bitwise_equal(const std::vector<float2> &a, const std::vector<float2> &b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::bit_cast<uint64_t>(a[i]) != std::bit_cast<uint64_t>(b[i])) return false;
-    return true;
-}
 
 // Polls until a result is delivered; every poll before must leave the
 // caller's points as they were.

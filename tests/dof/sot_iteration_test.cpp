@@ -2,6 +2,7 @@
 #include "parallel_for.hpp"
 #include "sliced_wasserstein.hpp"
 #include "sot_iteration.hpp"
+#include "sot_fixtures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,47 +18,12 @@ using dof::keyed_pair;
 
 namespace {
 
-std::vector<float2> random_disk_points(size_t n, uint32_t seed) {
-    std::mt19937 engine(seed);
-    std::uniform_real_distribution<float> coordinate(-1.0f, 1.0f);
-    std::vector<float2> points;
-    while (points.size() < n) {
-        const float2 p{coordinate(engine), coordinate(engine)};
-        if (p.x * p.x + p.y * p.y <= 1.0f) points.push_back(p);
-    }
-    return points;
-}
-
-// Owns the arrays of one optimisation and runs iterations on them with
-// consecutive direction counters, as the worker does.
-struct optimisation {
-    std::vector<float2> points;
-    std::vector<float> target;
-    std::vector<keyed_pair> keys, scratch;
-    std::vector<float> displacement;
-    uint32_t counter = 0;
-
-    explicit optimisation(std::vector<float2> start)
-        : points(std::move(start)), target(points.size()), keys(points.size() * 2),
-          scratch(points.size() * 2), displacement(points.size() * dof::sot_direction_count) {
-        dof::build_target_table(target);
-    }
-
-    void run(int iterations, const dof::sot_options &options = {}) {
-        for (int i = 0; i < iterations; ++i)
-            dof::sot_iteration({points, target, keys, displacement, scratch}, dof::sot_directions(counter++), options);
-    }
-};
+using sot_fixtures::optimisation;
+using sot_fixtures::bitwise_equal;
+using sot_fixtures::random_disk_points;
 
 void comparison_sort(std::span<keyed_pair> pairs, std::span<keyed_pair>) {
     std::stable_sort(pairs.begin(), pairs.end(), [](const keyed_pair &a, const keyed_pair &b) { return a.key < b.key; });
-}
-
-bool bitwise_equal(const std::vector<float2> &a, const std::vector<float2> &b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::bit_cast<uint64_t>(a[i]) != std::bit_cast<uint64_t>(b[i])) return false;
-    return true;
 }
 
 struct thread_limit {

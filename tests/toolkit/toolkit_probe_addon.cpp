@@ -125,22 +125,15 @@ bool attach(platform::module_handle module) {
 }
 
 void detach() {
-    if (!bound_to_host())
-        return;
     using enum rs::addon_event;
     unregister_overlay(nullptr, draw_settings_panel);
     unregister_event<reshade_overlay>(on_reshade_overlay);
     unregister_event<destroy_effect_runtime>(on_destroy_effect_runtime);
     unregister_event<init_effect_runtime>(on_init_effect_runtime);
-    unbind_from_host();
 }
 
 } // namespace
 
 bool platform::addon_main(void *module, entry_reason reason) {
-    switch (reason) {
-    case process_attach: return attach(module);
-    case process_detach: detach(); return true;
-    default:             return true;
-    }
+    return run_entry_point(module, reason, attach, detach);
 }
