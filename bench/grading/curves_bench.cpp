@@ -10,10 +10,12 @@
 #include "cubic_spline.hpp"
 #include "curves_lut.hpp"
 
+using namespace grading;
+
 namespace {
 
-cubic_spline spline_with_nodes(const char *name, int count) {
-    cubic_spline spline(name, 0, 0, 1, 1, false);
+cubic_spline spline_with_nodes(int count) {
+    cubic_spline spline(0, 0, 1, 1, false);
     for (int i = 1; i + 1 < count; ++i) {
         const float x = float(i) / float(count - 1);
         spline.add_node(x, x + (i % 2 ? 0.08f : -0.08f));
@@ -30,7 +32,7 @@ void drag(cubic_spline &spline, int64_t iteration) {
 }
 
 void spline_rebuild(benchmark::State &state) {
-    cubic_spline spline = spline_with_nodes("RGB", int(state.range(0)));
+    cubic_spline spline = spline_with_nodes(int(state.range(0)));
     int64_t iteration = 0;
     for (auto _ : state) {
         drag(spline, iteration++);
@@ -41,8 +43,8 @@ void spline_rebuild(benchmark::State &state) {
 BENCHMARK(spline_rebuild)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 void curves_bake(benchmark::State &state) {
-    const cubic_spline rgb = spline_with_nodes("RGB", 10), r = spline_with_nodes("R", 10),
-                       g = spline_with_nodes("G", 10), b = spline_with_nodes("B", 10);
+    const cubic_spline rgb = spline_with_nodes(10), r = spline_with_nodes(10),
+                       g = spline_with_nodes(10), b = spline_with_nodes(10);
     alignas(16) std::array<uint8_t, curves_lut_bytes> bytes;
     const bool monochrome = state.range(0) != 0;
     for (auto _ : state) {
@@ -54,9 +56,9 @@ BENCHMARK(curves_bake)->ArgName("monochrome")->Arg(0)->Arg(1)->Unit(benchmark::k
 
 // The whole edit: one ten-node curve re-solved, all four curves baked.
 void edit_rebuild_and_bake(benchmark::State &state) {
-    cubic_spline rgb = spline_with_nodes("RGB", 10);
-    const cubic_spline r = spline_with_nodes("R", 10), g = spline_with_nodes("G", 10),
-                       b = spline_with_nodes("B", 10);
+    cubic_spline rgb = spline_with_nodes(10);
+    const cubic_spline r = spline_with_nodes(10), g = spline_with_nodes(10),
+                       b = spline_with_nodes(10);
     alignas(16) std::array<uint8_t, curves_lut_bytes> bytes;
     int64_t iteration = 0;
     for (auto _ : state) {

@@ -17,9 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "fake_grading_host.hpp"
+#include "fake_host.hpp"
 #include "grading_runtime_state.hpp"
-#include "platform/export.hpp"
+#include "host/export.hpp"
+
+using namespace grading;
 
 namespace {
 
@@ -39,11 +41,11 @@ void operator delete(void *p) noexcept { std::free(p); }
 void operator delete(void *p, size_t) noexcept { std::free(p); }
 
 extern "C" {
-PLATFORM_EXPORT bool ReShadeRegisterAddon(void *, uint32_t) { return true; }
-PLATFORM_EXPORT void ReShadeUnregisterAddon(void *) {}
-PLATFORM_EXPORT void ReShadeLogMessage(void *, int, const char *) {}
+MODULE_EXPORT bool ReShadeRegisterAddon(void *, uint32_t) { return true; }
+MODULE_EXPORT void ReShadeUnregisterAddon(void *) {}
+MODULE_EXPORT void ReShadeLogMessage(void *, int, const char *) {}
 // "AutoSavePreset" is 0: the plug-in reads it but does not save.
-PLATFORM_EXPORT bool ReShadeGetConfigValue(void *, rs::effect_runtime *, const char *, const char *, char *value,
+MODULE_EXPORT bool ReShadeGetConfigValue(void *, rs::effect_runtime *, const char *, const char *, char *value,
                                            size_t *size) {
     config_reads.fetch_add(1, std::memory_order_relaxed);
     if (value == nullptr || *size < 2) {
@@ -62,14 +64,12 @@ namespace {
 // One runtime with the whole companion effect, past its first frame (which
 // writes everything back once).
 struct settled_runtime {
-    fake_grading_device device;
-    fake_grading_runtime effect{device};
+    fakes::device device;
+    fakes::effect_runtime effect{device, kelvane_effect_file};
     std::unique_ptr<grading_runtime_state> state = make_state();
 
     std::unique_ptr<grading_runtime_state> make_state() {
-        effect.declare_grading_uniforms();
-        effect.declare_texture("KelvanePlusCurvesLUTTex", 256, 1, rs::format::r8g8b8a8_unorm);
-        effect.declare_texture("API_TEX_HISTOGRAM_TITLE", 256, 1, rs::format::r32g32b32a32_float);
+        effect.declare_companion_effect();
         auto record = std::make_unique<grading_runtime_state>(&effect);
         for (int frame = 0; frame < 3; ++frame)
             run_frame(*record);
@@ -116,13 +116,13 @@ BENCHMARK(frame_one_slider_edit)->Unit(benchmark::kMicrosecond);
 
 void frame_one_curve_edit(benchmark::State &bench) {
     measure_frames(bench, [](grading_runtime_state &state, int64_t frame) {
-        cubic_spline &curve = state.curve_rgb;
-        if (curve.nodes.size() < 3) {
+        spline_mirror &curve = state.curve_rgb;
+        if (curve.spline.nodes.size() < 3) {
             curve.add_node(0.5f, 0.5f);
-            curve.rebuild_coefficients();
+            curve.rebuild();
         }
         curve.move_node(1, 0.5f, frame % 2 ? 0.4f : 0.6f);
-        curve.rebuild_coefficients();
+        curve.rebuild();
     });
 }
 BENCHMARK(frame_one_curve_edit)->Unit(benchmark::kMicrosecond);

@@ -15,6 +15,8 @@
 #include "lut_library.hpp"
 #include "sample_luts.hpp"
 
+using namespace luts;
+
 namespace {
 
 constexpr int image_count = 1000;

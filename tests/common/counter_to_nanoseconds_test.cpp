@@ -1,7 +1,7 @@
 // Performance counter readings in nanoseconds: every frequency gives the
 // exact floor of counter * 10^9 / frequency, also where that product does not
 // fit in 64 bits.
-#include "platform/platform.hpp"
+#include "platform.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,9 @@
 #include "host_exports.hpp"
 #include "icon_resource.hpp"
 #include "log.hpp"
-#include "platform/export.hpp"
+#include "host/export.hpp"
 #include "private_data.hpp"
+#include "fake_host.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,15 @@
 #include <dlfcn.h>
 #endif
 
-#include "platform/module_entry.hpp"
+#include "host/module_entry.hpp"
 
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
+
+using namespace addon;
 
 namespace {
 
@@ -42,17 +45,17 @@ std::vector<std::pair<std::string, void *>> host_calls;   // export and module a
 } // namespace
 
 extern "C" {
-PLATFORM_EXPORT bool ReShadeRegisterAddon(void *module, uint32_t version) {
+MODULE_EXPORT bool ReShadeRegisterAddon(void *module, uint32_t version) {
     host_calls.push_back({"ReShadeRegisterAddon " + std::to_string(version), module});
     return host_accepts_addons;
 }
-PLATFORM_EXPORT void ReShadeUnregisterAddon(void *module) {
+MODULE_EXPORT void ReShadeUnregisterAddon(void *module) {
     host_calls.push_back({"ReShadeUnregisterAddon", module});
 }
-PLATFORM_EXPORT void ReShadeLogMessage(void *module, int level, const char *message) {
+MODULE_EXPORT void ReShadeLogMessage(void *module, int level, const char *message) {
     host_log.push_back({module, level, message});
 }
-PLATFORM_EXPORT bool ReShadeGetConfigValue(void *, rs::effect_runtime *, const char *section, const char *key,
+MODULE_EXPORT bool ReShadeGetConfigValue(void *, rs::effect_runtime *, const char *section, const char *key,
                                            char *value, size_t *size) {
     auto found = host_config.find(std::string(section) + "." + key);
     if (found == host_config.end()) {
@@ -120,110 +123,12 @@ TEST_F(fake_host, missing_exports_make_the_wrappers_do_nothing) {
 TEST(private_data, identifiers_have_the_windows_guid_layout) {
     const uint8_t expected[16] = {0x96, 0xC2, 0xB1, 0x88, 0xEE, 0xF7, 0xED, 0x11,
                                   0xB6, 0x7E, 0x02, 0x42, 0xAC, 0x12, 0x00, 0x02};
-    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), grading_private_data_id.bytes));
-    EXPECT_EQ(dof_private_data_id.bytes[0], 0x26);   // {CF27BF26-...}: first group little-endian
-    EXPECT_EQ(dof_private_data_id.bytes[15], 0x6B);
+    constexpr rs::private_data_id grading = private_data_id_from("{88B1C296-F7EE-11ED-B67E-0242AC120002}");
+    constexpr rs::private_data_id dof = private_data_id_from("{CF27BF26-87F2-46E3-9670-29A196A7616B}");
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), grading.bytes));
+    EXPECT_EQ(dof.bytes[0], 0x26);   // {CF27BF26-...}: first group little-endian
+    EXPECT_EQ(dof.bytes[15], 0x6B);
 }
-
-// A device, queue and command list that record what IconResource asks of them.
-class recording_device final : public rs::device, public rs::command_queue, public rs::command_list {
-public:
-    std::vector<std::string> calls;
-    bool fail_texture = false, fail_view = false;
-    rs::resource_desc created_desc;
-    rs::resource_usage created_state{};
-    rs::resource_view_desc created_view_desc;
-    std::vector<uint8_t> uploaded;
-    uint32_t uploaded_row_pitch = 0, uploaded_slice_pitch = 0;
-
-    uint64_t get_native() const override { return 1; }
-    void get_private_data(const uint8_t[16], uint64_t *data) const override { *data = 0; }
-    void set_private_data(const uint8_t[16], uint64_t) override {}
-    rs::device *get_device() override { return this; }
-
-    bool create_resource(const rs::resource_desc &desc, const rs::subresource_data *initial, rs::resource_usage state,
-                         rs::resource *out) override {
-        calls.push_back(initial == nullptr ? "create_resource" : "create_resource with data");
-        created_desc = desc;
-        created_state = state;
-        *out = {fail_texture ? 0u : 7u};
-        return !fail_texture;
-    }
-    void destroy_resource(rs::resource r) override { calls.push_back("destroy_resource " + std::to_string(r.handle)); }
-    rs::resource_desc get_resource_desc(rs::resource) const override { return created_desc; }
-    bool create_resource_view(rs::resource r, rs::resource_usage usage, const rs::resource_view_desc &desc,
-                              rs::resource_view *out) override {
-        calls.push_back("create_resource_view " + std::to_string(r.handle) + " usage " + std::to_string(uint32_t(usage)));
-        created_view_desc = desc;
-        *out = {fail_view ? 0u : 9u};
-        return !fail_view;
-    }
-    void destroy_resource_view(rs::resource_view v) override { calls.push_back("destroy_resource_view " + std::to_string(v.handle)); }
-    rs::resource get_resource_from_view(rs::resource_view) const override { return {7}; }
-    bool map_texture_region(rs::resource, uint32_t, const rs::subresource_box *, rs::map_access, rs::subresource_data *) override { return false; }
-    void unmap_texture_region(rs::resource, uint32_t) override {}
-    void update_texture_region(const rs::subresource_data &data, rs::resource r, uint32_t subresource,
-                               const rs::subresource_box *box) override {
-        calls.push_back("update_texture_region " + std::to_string(r.handle) + " sub " + std::to_string(subresource) +
-                        (box == nullptr ? " whole" : " box"));
-        uploaded_row_pitch = data.row_pitch;
-        uploaded_slice_pitch = data.slice_pitch;
-        const auto *bytes = static_cast<const uint8_t *>(data.data);
-        uploaded.assign(bytes, bytes + data.slice_pitch);
-    }
-
-    rs::command_list *get_immediate_command_list() override {
-        calls.push_back("get_immediate_command_list");
-        return this;
-    }
-    void flush_immediate_command_list() const override { const_cast<recording_device *>(this)->calls.push_back("flush"); }
-
-    void barrier(uint32_t count, const rs::resource *resources, const rs::resource_usage *old_states,
-                 const rs::resource_usage *new_states) override {
-        for (uint32_t i = 0; i < count; ++i)
-            calls.push_back("barrier " + std::to_string(resources[i].handle) + " " + std::to_string(uint32_t(old_states[i])) +
-                            "->" + std::to_string(uint32_t(new_states[i])));
-    }
-    using rs::command_list::barrier;
-    void copy_texture_region(rs::resource, uint32_t, const rs::subresource_box *, rs::resource, uint32_t,
-                             const rs::subresource_box *, rs::filter_mode) override {}
-    void generate_mipmaps(rs::resource_view v) override { calls.push_back("generate_mipmaps " + std::to_string(v.handle)); }
-};
-
-// The runtime only supplies the command queue.
-class queue_runtime final : public rs::effect_runtime {
-public:
-    explicit queue_runtime(recording_device &device) : device_(device) {}
-    uint64_t get_native() const override { return 2; }
-    void get_private_data(const uint8_t[16], uint64_t *data) const override { *data = 0; }
-    void set_private_data(const uint8_t[16], uint64_t) override {}
-    rs::device *get_device() override { return &device_; }
-    rs::command_queue *get_command_queue() override { return &device_; }
-    bool is_key_down(uint32_t) const override { return false; }
-    void get_mouse_cursor_position(uint32_t *, uint32_t *, int16_t *) const override {}
-    void enumerate_uniform_variables(const char *, uniform_callback, void *) override {}
-    rs::effect_uniform_variable find_uniform_variable(const char *, const char *) const override { return {}; }
-    bool get_annotation_string_from_uniform_variable(rs::effect_uniform_variable, const char *, char *, size_t *) const override { return false; }
-    void get_uniform_value_bool(rs::effect_uniform_variable, bool *, size_t, size_t) const override {}
-    void get_uniform_value_float(rs::effect_uniform_variable, float *, size_t, size_t) const override {}
-    void get_uniform_value_int(rs::effect_uniform_variable, int32_t *, size_t, size_t) const override {}
-    void get_uniform_value_uint(rs::effect_uniform_variable, uint32_t *, size_t, size_t) const override {}
-    void set_uniform_value_bool(rs::effect_uniform_variable, const bool *, size_t, size_t) override {}
-    void set_uniform_value_float(rs::effect_uniform_variable, const float *, size_t, size_t) override {}
-    void set_uniform_value_int(rs::effect_uniform_variable, const int32_t *, size_t, size_t) override {}
-    void set_uniform_value_uint(rs::effect_uniform_variable, const uint32_t *, size_t, size_t) override {}
-    rs::effect_texture_variable find_texture_variable(const char *, const char *) const override { return {}; }
-    void update_texture(rs::effect_texture_variable, uint32_t, uint32_t, const void *) override {}
-    void get_texture_binding(rs::effect_texture_variable, rs::resource_view *, rs::resource_view *) const override {}
-    void update_texture_bindings(const char *, rs::resource_view, rs::resource_view) override {}
-    rs::effect_technique find_technique(const char *, const char *) override { return {}; }
-    bool get_technique_state(rs::effect_technique) const override { return false; }
-    bool get_effects_state() const override { return true; }
-    void save_current_preset() const override {}
-
-private:
-    recording_device &device_;
-};
 
 std::vector<std::string> log_texts() {
     std::vector<std::string> texts;
@@ -233,28 +138,30 @@ std::vector<std::string> log_texts() {
 }
 
 TEST_F(fake_host, icon_is_created_uploaded_and_released_in_the_host_order) {
-    recording_device device;
-    queue_runtime runtime(device);
+    // The fresh device numbers the texture 1 and its view 2.
+    fakes::device device;
+    device.recording = true;
+    fakes::effect_runtime runtime(device, "");
     {
         IconResource icon(read_fixture(ICON_TEST_PICTURE), &runtime, &device);
-        EXPECT_EQ(icon.handle, 9u);
-        EXPECT_EQ(icon.texture, 7u);
-        EXPECT_EQ(icon.view, 9u);
+        EXPECT_EQ(icon.handle, 2u);
+        EXPECT_EQ(icon.texture, 1u);
+        EXPECT_EQ(icon.view, 2u);
     }
     using usage = rs::resource_usage;
     const std::string srv = std::to_string(uint32_t(usage::shader_resource));
     const std::string dst = std::to_string(uint32_t(usage::copy_dest));
     EXPECT_EQ(device.calls, (std::vector<std::string>{
         "create_resource",
-        "create_resource_view 7 usage " + srv,
+        "create_resource_view 1 usage " + srv,
         "get_immediate_command_list",
-        "barrier 7 " + srv + "->" + dst,
+        "barrier 1 " + srv + "->" + dst,
         "flush",
-        "update_texture_region 7 sub 0 whole",
-        "barrier 7 " + dst + "->" + srv,
-        "generate_mipmaps 9",
-        "destroy_resource_view 9",
-        "destroy_resource 7",
+        "update_texture_region 1 sub 0 whole",
+        "barrier 1 " + dst + "->" + srv,
+        "generate_mipmaps 2",
+        "destroy_resource_view 2",
+        "destroy_resource 1",
     }));
 
     const rs::resource_desc &desc = device.created_desc;
@@ -315,15 +222,16 @@ TEST_F(fake_host, icon_failures_are_logged_and_leave_no_picture) {
          {"create_resource"}},
         {"view refused", picture, false, true,
          {"3|IconResource loaded from memory, Width: 8 Height: 4", "1|Failed to create shader resource view from IconResource!"},
-         {"create_resource", "create_resource_view 7 usage 1", "destroy_resource 7"}},
+         {"create_resource", "create_resource_view 1 usage 1", "destroy_resource 1"}},
     };
     for (const failure_case &c : cases) {
         SCOPED_TRACE(c.name);
         host_log.clear();
-        recording_device device;
-        device.fail_texture = c.fail_texture;
-        device.fail_view = c.fail_view;
-        queue_runtime runtime(device);
+        fakes::device device;
+        device.recording = true;
+        device.fail_creation_at = c.fail_texture ? 1 : 0;
+        device.fail_view_creation_at = c.fail_view ? 1 : 0;
+        fakes::effect_runtime runtime(device, "");
         {
             IconResource icon(c.bytes, &runtime, &device);
             EXPECT_EQ(icon.handle, 0u);
@@ -363,7 +271,7 @@ TEST(module_entry_with_fake_host, failed_loads_leave_nothing_registered) {
             auto entry = reinterpret_cast<addon_entry_point_fn>(dlsym(module, "addon_entry_point"));
             ASSERT_NE(entry, nullptr);
 
-            EXPECT_FALSE(entry(module, platform::process_attach));
+            EXPECT_FALSE(entry(module, rs::process_attach));
             std::vector<std::pair<std::string, void *>> expected = {
                 {"ReShadeRegisterAddon " + std::to_string(m.api_version), module}};
             if (accepts)
@@ -371,7 +279,7 @@ TEST(module_entry_with_fake_host, failed_loads_leave_nothing_registered) {
             EXPECT_EQ(host_calls, expected);
 
             host_calls.clear();
-            EXPECT_TRUE(entry(module, platform::process_detach));
+            EXPECT_TRUE(entry(module, rs::process_detach));
             EXPECT_TRUE(host_calls.empty());
         }
     }

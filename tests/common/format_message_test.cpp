@@ -5,6 +5,8 @@
 
 #include <climits>
 
+using namespace addon;
+
 namespace {
 
 enum class sample_state : uint32_t { rendering = 2 };

@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+using namespace addon;
+
 namespace {
 
 // A process of `count` modules (handles 1..count) where the modules in

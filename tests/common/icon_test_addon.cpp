@@ -2,21 +2,24 @@
 // when an effect runtime starts and releases them when it ends, so the
 // simulator's end-to-end tests can look at the textures it made.
 #include "addon_lifecycle.hpp"
+#include "handler_registration.hpp"
 #include "host_exports.hpp"
 #include "icon_resource.hpp"
 #include "log.hpp"
-#include "platform/export.hpp"
-#include "platform/module_entry.hpp"
-#include "platform/platform.hpp"
+#include "host/export.hpp"
+#include "host/module_entry.hpp"
+#include "platform.hpp"
 #include "resources.hpp"
 
 #include <memory>
 #include <vector>
 
+using namespace addon;
+
 extern "C" {
-PLATFORM_EXPORT const char *NAME = "Icon test";
-PLATFORM_EXPORT const char *DESCRIPTION = "Builds icons from embedded pictures.";
-PLATFORM_EXPORT const char *AUTHOR = "Tarnwick";
+MODULE_EXPORT const char *NAME = "Icon test";
+MODULE_EXPORT const char *DESCRIPTION = "Builds icons from embedded pictures.";
+MODULE_EXPORT const char *AUTHOR = "Tarnwick";
 }
 
 namespace {
@@ -37,19 +40,19 @@ void on_destroy_effect_runtime(rs::effect_runtime *) {
 
 } // namespace
 
-bool platform::addon_main(void *module, entry_reason reason) {
+bool rs::addon_main(void *module, entry_reason reason) {
     using enum rs::addon_event;
     switch (reason) {
     case process_attach:
         addon_module(module);
         if (find_host_module() == nullptr || !register_addon(addon_module(), 18))
             return false;
-        register_event<init_effect_runtime>(on_init_effect_runtime);
-        register_event<destroy_effect_runtime>(on_destroy_effect_runtime);
+        register_event<init_effect_runtime, on_init_effect_runtime>();
+        register_event<destroy_effect_runtime, on_destroy_effect_runtime>();
         return true;
     case process_detach:
-        unregister_event<init_effect_runtime>(on_init_effect_runtime);
-        unregister_event<destroy_effect_runtime>(on_destroy_effect_runtime);
+        unregister_event<init_effect_runtime, on_init_effect_runtime>();
+        unregister_event<destroy_effect_runtime, on_destroy_effect_runtime>();
         unregister_addon(addon_module());
         return true;
     default:

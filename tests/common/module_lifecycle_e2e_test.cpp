@@ -2,6 +2,7 @@
 // unregisters on unload, in order; refused loads; and icons built by a test
 // plug-in from its embedded pictures.
 #include "hostsim_runner.hpp"
+#include "script_output.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ namespace {
 
 using hostsim_test::run_hostsim;
 using hostsim_test::run_script;
+using hostsim_test::shipped_module_path;
 
 std::vector<std::string> trace_lines(std::vector<std::string> events, const std::string &prefix) {
     for (std::string &event : events)
@@ -52,16 +54,16 @@ struct module_case {
 };
 
 const module_case module_cases[] = {
-    {"KelvaneAddon.addon64", "TARNWICK Kelvane+", "Professional color grading suite for ReShade.", 18, 19222,
+    {hostsim_test::kelvane_module, "TARNWICK Kelvane+", "Professional color grading suite for ReShade.", 18, 19222,
      false, false,
      {"0", "1", "9", "10", "78", "84", "76", "77", "86", "81"},
      {"0", "1", "9", "10", "78", "84", "76", "77", "81", "86"}},
-    {"_Tarnwick_CameraToolsConnector.addon64", "TARNWICK Sedrin DOF",
+    {hostsim_test::dof_module, "TARNWICK Sedrin DOF",
      "Renders highest-quality Depth of Field by jittering the camera and stacking frames. Requires IGCS by Ferrow_Ix to work!",
      18, 19250, false, true,
      {"0", "1", "9", "10", "76", "78", "81", "86"},
      {"86", "81", "78", "76", "10", "9", "1", "0"}},
-    {"mosaik.addon64", "TARNWICK Mosaik", "Lookup Table Management Addon for ReShade", 14, 19040,
+    {hostsim_test::mosaik_module, "TARNWICK Mosaik", "Lookup Table Management Addon for ReShade", 14, 19040,
      true, true,
      {"9", "10", "76", "78", "84", "75"},
      {"76", "78", "9", "10", "84", "75"}},
@@ -71,7 +73,7 @@ class module_lifecycle : public testing::TestWithParam<module_case> {};
 
 TEST_P(module_lifecycle, registers_and_unregisters_in_order) {
     const module_case &c = GetParam();
-    const auto result = run_hostsim({"trace", hostsim_test::addons_dir() + "/" + c.file});
+    const auto result = run_hostsim({"trace", shipped_module_path(c.file)});
     EXPECT_EQ(result.exit_status, 0) << result.output << result.errors;
     EXPECT_EQ(result.lines(), c.expected_trace());
 }
@@ -82,7 +84,7 @@ TEST_P(module_lifecycle, refused_load_registers_nothing) {
     const module_case &c = GetParam();
     const auto result = run_script("refuse-addons on\nload ${ADDONS}/" + std::string(c.file) + "\ncalls\n");
     EXPECT_EQ(result.exit_status, 0) << result.output << result.errors;
-    EXPECT_EQ(result.lines(), (std::vector<std::string>{"load failed " + hostsim_test::addons_dir() + "/" + c.file,
+    EXPECT_EQ(result.lines(), (std::vector<std::string>{"load failed " + shipped_module_path(c.file),
                                                         "ReShadeRegisterAddon " + std::to_string(c.api_version)}));
 }
 

@@ -1,7 +1,7 @@
 // The POSIX platform layer: module enumeration and export lookup that behave
 // like the Win32 calls, embedded resources, text conversion, the URL opener
 // and the reader/writer lock.
-#include "platform/platform.hpp"
+#include "platform.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The plug-in module carries the built point set as the named resource the
 // plug-in loads at start.
-#include "platform/platform.hpp"
+#include "platform.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,15 @@
 #include "cpu_readback_resource.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
-#include "fake_grading_host.hpp"
+#include "fake_host.hpp"
+#include "preset_variable.hpp"
+
+using namespace addon;
+using namespace grading;
 
 namespace {
 
@@ -33,8 +38,8 @@ protected:
         return std::all_of(data.begin(), data.end(), [&](float v) { return v == value; });
     }
 
-    fake_grading_device device;
-    fake_grading_runtime effect{device};
+    fakes::device device;
+    fakes::effect_runtime effect{device, kelvane_effect_file};
     uint64_t source = 0;
 };
 
@@ -56,17 +61,17 @@ TEST_F(readback, starts_cleared_and_lags_two_frames) {
 TEST_F(readback, frames_that_cannot_be_copied_keep_the_last_data) {
     const struct {
         const char *what;
-        void (*break_frame)(fake_grading_device &, fake_grading_runtime &);
+        void (*break_frame)(fakes::device &, fakes::effect_runtime &);
     } cases[] = {
-        {"texture missing", [](fake_grading_device &, fake_grading_runtime &e) { e.textures.clear(); }},
-        {"texture unbound", [](fake_grading_device &, fake_grading_runtime &e) { e.textures[0].view = 0; }},
-        {"resource gone", [](fake_grading_device &d, fake_grading_runtime &e) { d.textures.erase(e.textures[0].view); }},
-        {"map fails", [](fake_grading_device &d, fake_grading_runtime &) { d.fail_maps = true; }},
+        {"texture missing", [](fakes::device &, fakes::effect_runtime &e) { e.textures.clear(); }},
+        {"texture unbound", [](fakes::device &, fakes::effect_runtime &e) { e.textures[0].view = 0; }},
+        {"resource gone", [](fakes::device &d, fakes::effect_runtime &e) { d.textures.erase(e.textures[0].view); }},
+        {"map fails", [](fakes::device &d, fakes::effect_runtime &) { d.fail_maps = true; }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        fake_grading_device device;
-        fake_grading_runtime effect{device};
+        fakes::device device;
+        fakes::effect_runtime effect{device, kelvane_effect_file};
         effect.declare_texture("API_TEX_HISTOGRAM_TITLE", 256, 1, rs::format::r32g32b32a32_float);
         cpu_readback_resource readback(&device, histogram_desc, "API_TEX_HISTOGRAM_TITLE");
         std::fill(readback.data.begin(), readback.data.end(), 0.5f);

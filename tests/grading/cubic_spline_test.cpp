@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_effect_runtime.hpp"
+using namespace grading;
 
 namespace {
 
-cubic_spline make_spline(const std::vector<float2> &nodes, const char *name = "RGB") {
-    cubic_spline spline(name, nodes[0].x, nodes[0].y, nodes[1].x, nodes[1].y, false);
+cubic_spline make_spline(const std::vector<float2> &nodes) {
+    cubic_spline spline(nodes[0].x, nodes[0].y, nodes[1].x, nodes[1].y, false);
     for (size_t i = 2; i < nodes.size(); ++i)
         spline.add_node(nodes[i].x, nodes[i].y);
     spline.rebuild_coefficients();
@@ -55,7 +55,7 @@ double reference_natural_spline(const std::vector<float2> &nodes, double x) {
 } // namespace
 
 TEST(cubic_spline, two_default_nodes_give_the_identity) {
-    const cubic_spline spline("RGB", 0, 0, 1, 1, false);
+    const cubic_spline spline(0, 0, 1, 1, false);
     ASSERT_EQ(spline.coefficients.size(), 4u);
     EXPECT_NEAR(spline.coefficients[0], 0.0f, 1e-6f);
     EXPECT_NEAR(spline.coefficients[1], 0.0f, 1e-6f);
@@ -108,7 +108,7 @@ TEST(cubic_spline, three_node_hump_has_known_values_and_derivatives) {
 }
 
 TEST(cubic_spline, is_flat_outside_the_node_range) {
-    const cubic_spline spline("RGB", 0.2f, 0.3f, 0.8f, 0.6f, false);
+    const cubic_spline spline(0.2f, 0.3f, 0.8f, 0.6f, false);
     struct probe { float x, expected; };
     for (const probe p : {probe{0.0f, 0.3f}, {0.1f, 0.3f}, {0.9f, 0.6f}, {1.0f, 0.6f}}) {
         EXPECT_EQ(spline.evaluate(p.x), p.expected) << p.x;
@@ -157,9 +157,7 @@ TEST(cubic_spline, move_and_remove_follow_the_node_rules) {
     };
     for (const move_case &c : cases) {
         cubic_spline spline = make_spline(c.start);
-        spline.dirty = false;
         spline.move_node(c.idx, c.x, c.y);
-        EXPECT_TRUE(spline.dirty) << c.what;
         spline.rebuild_coefficients();
         ASSERT_EQ(spline.nodes.size(), c.expected.size()) << c.what;
         for (size_t i = 0; i < c.expected.size(); ++i) {
@@ -170,11 +168,9 @@ TEST(cubic_spline, move_and_remove_follow_the_node_rules) {
 }
 
 TEST(cubic_spline, two_nodes_are_never_removed) {
-    cubic_spline spline("R", 0, 0, 1, 1, false);
-    spline.dirty = false;
+    cubic_spline spline(0, 0, 1, 1, false);
     EXPECT_FALSE(spline.remove_node(0));
     EXPECT_FALSE(spline.remove_node(1));
-    EXPECT_TRUE(spline.dirty);
     EXPECT_EQ(spline.nodes.size(), 2u);
 
     cubic_spline three = make_spline({{0, 0}, {1, 1}, {0.5f, 0.2f}});
@@ -184,7 +180,7 @@ TEST(cubic_spline, two_nodes_are_never_removed) {
 }
 
 TEST(cubic_spline, periodic_curve_ties_its_end_nodes) {
-    cubic_spline spline("H", 0, 0.5f, 1, 0.5f, true);
+    cubic_spline spline(0, 0.5f, 1, 0.5f, true);
     spline.add_node(0.5f, 0.8f);
     spline.rebuild_coefficients();
     spline.move_node(0, 0.3f, 0.2f);
@@ -201,13 +197,11 @@ TEST(cubic_spline, periodic_curve_ties_its_end_nodes) {
     EXPECT_NEAR(c0, c1, 1e-2f);
 }
 
-TEST(cubic_spline, reset_restores_the_construction_nodes) {
-    cubic_spline spline("G", 0, 0, 1, 1, false);
+TEST(cubic_spline, restore_brings_back_the_construction_nodes) {
+    cubic_spline spline(0, 0, 1, 1, false);
     spline.add_node(0.5f, 0.9f);
     spline.rebuild_coefficients();
-    spline.dirty = false;
-    spline.reset_to_default();
-    EXPECT_TRUE(spline.dirty);
+    spline.restore_default_nodes();
     ASSERT_EQ(spline.nodes.size(), 2u);
     EXPECT_FLOAT_EQ(spline.evaluate(0.5f), 0.5f);
 }
@@ -281,123 +275,11 @@ TEST(cubic_spline, packing_rounds_to_255_levels) {
         EXPECT_EQ(pack_node(unpack_node(packed)), packed);
 }
 
-//-----------------------------------------------------------------------------
-// Mirroring into the effect's curve uniforms
-//-----------------------------------------------------------------------------
-
-TEST(cubic_spline_mirror, round_trip_quantises_to_1_255) {
-    fake_effect_runtime runtime;
-    runtime.declare_curve("R", {0x0000, 0xFFFF});
-    cubic_spline spline("R", 0, 0, 1, 1, false);
-    spline.read_from_runtime(&runtime);
-    ASSERT_TRUE(spline.found);
-    spline.add_node(0.6f, 0.25f);
-    spline.rebuild_coefficients();
-    ASSERT_TRUE(spline.write_to_runtime(&runtime));
-    EXPECT_FALSE(spline.dirty);
-
-    EXPECT_EQ(runtime.find("EXT_CURVES_NODE_COUNT_R")->values, (std::array<uint32_t, 4>{3, 1, 0, 0}));
-    EXPECT_EQ(runtime.find("EXT_CURVES_NODE_COORDS_R1")->values,
-              (std::array<uint32_t, 4>{(153u << 8) | 64u, 0, 0, 0}));
-
-    cubic_spline reloaded("R", 0, 0, 1, 1, false);
-    reloaded.read_from_runtime(&runtime);
-    ASSERT_EQ(reloaded.nodes.size(), 3u);
-    EXPECT_EQ(reloaded.nodes[1].x, 153.0f / 255.0f);
-    EXPECT_EQ(reloaded.nodes[1].y, 64.0f / 255.0f);
-    EXPECT_EQ(reloaded.nodes[2].x, 1.0f);
-}
-
-TEST(cubic_spline_mirror, read_leaves_the_spline_dirty_and_the_push_writes_the_same_values) {
-    fake_effect_runtime runtime;
-    const std::vector<uint32_t> stored = {0x0010, (100u << 8) | 200u, (200u << 8) | 30u, 0xFFF0};
-    runtime.declare_curve("G", stored);
-    cubic_spline spline("G", 0, 0, 1, 1, false);
-    spline.dirty = false;
-    spline.read_from_runtime(&runtime);
-    EXPECT_TRUE(spline.found);
-    EXPECT_TRUE(spline.dirty);
-    ASSERT_TRUE(spline.write_to_runtime(&runtime));
-    EXPECT_EQ(runtime.written.size(), 1 + stored.size());
-    EXPECT_EQ(runtime.find("EXT_CURVES_NODE_COUNT_G")->values[0], stored.size());
-    for (size_t i = 0; i < stored.size(); ++i)
-        EXPECT_EQ(runtime.find("EXT_CURVES_NODE_COORDS_G" + std::to_string(i))->values[0], stored[i]);
-    EXPECT_FALSE(spline.write_to_runtime(&runtime));   // clean now
-}
-
-TEST(cubic_spline_mirror, stored_count_outside_2_to_10_is_ignored_but_found) {
-    for (uint32_t count : {0u, 1u, 11u, 0xFFFFFFFFu}) {
-        fake_effect_runtime runtime;
-        runtime.declare_curve("B", {0x0000, 0x8080, 0xFFFF});
-        runtime.find("EXT_CURVES_NODE_COUNT_B")->values[0] = count;
-        cubic_spline spline = make_spline({{0, 0}, {1, 1}, {0.3f, 0.6f}}, "B");
-        spline.dirty = false;
-        spline.read_from_runtime(&runtime);
-        EXPECT_TRUE(spline.found) << count;
-        EXPECT_FALSE(spline.dirty) << count;
-        ASSERT_EQ(spline.nodes.size(), 3u) << count;
-        EXPECT_FLOAT_EQ(spline.nodes[1].x, 0.3f) << count;
-    }
-}
-
-TEST(cubic_spline_mirror, missing_uniforms) {
-    // No count uniform: nothing read, not found, nothing pushed.
-    {
-        fake_effect_runtime runtime;
-        cubic_spline spline = make_spline({{0, 0}, {1, 1}, {0.3f, 0.6f}});
-        spline.read_from_runtime(&runtime);
-        EXPECT_FALSE(spline.found);
-        EXPECT_EQ(spline.nodes.size(), 3u);
-        EXPECT_FALSE(spline.write_to_runtime(&runtime));
-        EXPECT_TRUE(runtime.written.empty());
-    }
-    // A coordinate uniform missing: default curve, still not found.
-    {
-        fake_effect_runtime runtime;
-        runtime.declare_uniform("EXT_CURVES_NODE_COUNT_RGB", 3);
-        runtime.declare_uniform("EXT_CURVES_NODE_COORDS_RGB0", 0x0000);
-        runtime.declare_uniform("EXT_CURVES_NODE_COORDS_RGB1", 0x8020);
-        cubic_spline spline = make_spline({{0, 0}, {1, 1}, {0.3f, 0.6f}});
-        spline.dirty = false;
-        spline.read_from_runtime(&runtime);
-        EXPECT_FALSE(spline.found);
-        EXPECT_TRUE(spline.dirty);
-        ASSERT_EQ(spline.nodes.size(), 2u);
-        EXPECT_FLOAT_EQ(spline.evaluate(0.3f), 0.3f);
-    }
-    // Found earlier, coordinate uniforms gone since: the count is still
-    // written, the spline is clean afterwards.
-    {
-        fake_effect_runtime runtime;
-        runtime.declare_uniform("EXT_CURVES_NODE_COUNT_R", 1);   // out of range: nodes kept
-        cubic_spline spline("R", 0, 0, 1, 1, false);
-        spline.read_from_runtime(&runtime);
-        ASSERT_TRUE(spline.found);
-        EXPECT_TRUE(spline.write_to_runtime(&runtime));
-        EXPECT_FALSE(spline.dirty);
-        EXPECT_EQ(runtime.written, std::vector<std::string>{"EXT_CURVES_NODE_COUNT_R"});
-        EXPECT_EQ(runtime.find("EXT_CURVES_NODE_COUNT_R")->values, (std::array<uint32_t, 4>{2, 1, 0, 0}));
-    }
-}
-
-TEST(cubic_spline_mirror, coincident_stored_nodes_are_separated) {
-    fake_effect_runtime runtime;
-    runtime.declare_curve("RGB", {0x0000, (128u << 8) | 10u, (128u << 8) | 240u, 0xFFFF});
-    cubic_spline spline("RGB", 0, 0, 1, 1, false);
-    spline.read_from_runtime(&runtime);
-    ASSERT_EQ(spline.nodes.size(), 4u);
-    for (float coefficient : spline.coefficients)
-        ASSERT_TRUE(std::isfinite(coefficient));
-    ASSERT_TRUE(spline.write_to_runtime(&runtime));
-    EXPECT_NE(runtime.find("EXT_CURVES_NODE_COORDS_RGB1")->values[0] >> 8,
-              runtime.find("EXT_CURVES_NODE_COORDS_RGB2")->values[0] >> 8);
-}
-
 #ifndef NDEBUG
 TEST(cubic_spline_death, contract_violations_name_the_broken_condition) {
     EXPECT_DEATH(
         {
-            cubic_spline spline("RGB", 0, 0, 1, 1, false);
+            cubic_spline spline(0, 0, 1, 1, false);
             for (int i = 0; i < 9; ++i)
                 spline.add_node(0.05f * float(i + 1), 0.5f);
             spline.rebuild_coefficients();
@@ -405,7 +287,7 @@ TEST(cubic_spline_death, contract_violations_name_the_broken_condition) {
         "num_nodes >= 2 && num_nodes <= 10");
     EXPECT_DEATH(
         {
-            cubic_spline spline("RGB", 0, 0, 1, 1, false);
+            cubic_spline spline(0, 0, 1, 1, false);
             spline.move_node(2, 0.5f, 0.5f);
         },
         "idx < nodes.size\\(\\)");

@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "cubic_spline.hpp"
-#include "fake_effect_runtime.hpp"
+
+using namespace grading;
 
 namespace {
 
@@ -15,10 +16,10 @@ using lut_bytes = std::array<uint8_t, curves_lut_bytes>;
 
 // The four curves of one runtime, each starting as the identity.
 struct curve_set {
-    cubic_spline rgb{"RGB", 0, 0, 1, 1, false};
-    cubic_spline r{"R", 0, 0, 1, 1, false};
-    cubic_spline g{"G", 0, 0, 1, 1, false};
-    cubic_spline b{"B", 0, 0, 1, 1, false};
+    cubic_spline rgb{0, 0, 1, 1, false};
+    cubic_spline r{0, 0, 1, 1, false};
+    cubic_spline g{0, 0, 1, 1, false};
+    cubic_spline b{0, 0, 1, 1, false};
 
     tone_curves view() const { return {rgb, r, g, b}; }
     lut_bytes bake(bool monochrome) const {
@@ -123,31 +124,4 @@ TEST(curves_lut, overshoot_between_nodes_is_clamped_per_texel) {
     }
     EXPECT_GT(above, 0);
     EXPECT_GT(below, 0);
-}
-
-TEST(curves_lut, upload_goes_to_the_lookup_texture_when_it_exists) {
-    curve_set curves;
-    set_line(curves.rgb, 1, 0);
-
-    fake_effect_runtime without_texture;
-    without_texture.declare_texture("SomethingElse");
-    EXPECT_FALSE(update_curves_lut(&without_texture, curves.view(), false));
-    EXPECT_TRUE(without_texture.uploads.empty());
-
-    fake_effect_runtime other_effect("Other.fx");
-    other_effect.declare_texture("KelvanePlusCurvesLUTTex");
-    EXPECT_FALSE(update_curves_lut(&other_effect, curves.view(), false));
-    EXPECT_TRUE(other_effect.uploads.empty());
-
-    fake_effect_runtime runtime;
-    runtime.declare_texture("KelvanePlusCurvesLUTTex");
-    for (bool monochrome : {false, true}) {
-        ASSERT_TRUE(update_curves_lut(&runtime, curves.view(), monochrome));
-        const auto &upload = runtime.uploads.back();
-        EXPECT_EQ(upload.name, "KelvanePlusCurvesLUTTex");
-        EXPECT_EQ(upload.width, 256u);
-        EXPECT_EQ(upload.height, 1u);
-        const lut_bytes expected = curves.bake(monochrome);
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), upload.pixels.begin()));
-    }
 }

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "curves_lut.hpp"
-#include "fake_grading_host.hpp"
+#include "fake_host.hpp"
+
+using namespace addon;
+using namespace grading;
 
 namespace {
 
@@ -17,9 +20,7 @@ class grading_runtime : public testing::Test {
 protected:
     // Declares the effect first, so that the record's construction pulls it.
     std::unique_ptr<grading_runtime_state> make_record() {
-        effect.declare_grading_uniforms();
-        effect.declare_texture("KelvanePlusCurvesLUTTex", 256, 1, rs::format::r8g8b8a8_unorm);
-        effect.declare_texture("API_TEX_HISTOGRAM_TITLE", 256, 1, rs::format::r32g32b32a32_float);
+        effect.declare_companion_effect();
         return std::make_unique<grading_runtime_state>(&effect);
     }
 
@@ -35,8 +36,8 @@ protected:
     size_t lut_uploads() { return effect.find_texture("KelvanePlusCurvesLUTTex")->uploads; }
     const std::vector<uint8_t> &lut() { return effect.find_texture("KelvanePlusCurvesLUTTex")->last_upload; }
 
-    fake_grading_device device;
-    fake_grading_runtime effect{device};
+    fakes::device device;
+    fakes::effect_runtime effect{device, kelvane_effect_file};
     std::unique_ptr<grading_runtime_state> record = make_record();
     grading_runtime_state &state = *record;
 };
@@ -79,9 +80,9 @@ TEST_F(grading_runtime, channel_curves_wait_for_colour_mode) {
     // A red-curve edit in monochrome mode: held back, the master still goes.
     state.curve_r.move_node(0, 0.0f, 1.0f);   // red inverted
     state.curve_r.move_node(1, 1.0f, 0.0f);
-    state.curve_r.rebuild_coefficients();
+    state.curve_r.rebuild();
     state.curve_rgb.add_node(0.5f, 0.6f);
-    state.curve_rgb.rebuild_coefficients();
+    state.curve_rgb.rebuild();
     state.write_all_to_runtime();
     EXPECT_EQ(writes("EXT_CURVES_NODE_COUNT_R"), 0u);
     EXPECT_EQ(writes("EXT_CURVES_NODE_COORDS_R1"), 0u);
@@ -110,7 +111,7 @@ TEST_F(grading_runtime, reset_pushes_every_item_once_with_its_default) {
     state.colorista_bands[6].values[0] = -0.25f;
     state.curves_mode.values[0] = 0;
     state.curve_g.add_node(0.5f, 0.9f);
-    state.curve_g.rebuild_coefficients();
+    state.curve_g.rebuild();
     state.write_all_to_runtime();
     effect.clear_counters();
 
@@ -139,7 +140,7 @@ TEST_F(grading_runtime, curve_selection_bounds_any_stored_mode) {
         int32_t stored;
         int channel;
     } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {-1, 3}, {4, 3}, {7, 3}, {INT_MIN, 3}, {INT_MAX, 3}};
-    const cubic_spline *curves[] = {&state.curve_r, &state.curve_g, &state.curve_b, &state.curve_rgb};
+    const spline_mirror *curves[] = {&state.curve_r, &state.curve_g, &state.curve_b, &state.curve_rgb};
     settled();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
@@ -152,8 +153,8 @@ TEST_F(grading_runtime, curve_selection_bounds_any_stored_mode) {
 }
 
 TEST(grading_runtime_without_effect, nothing_is_pushed_or_rebuilt) {
-    fake_grading_device device;
-    fake_grading_runtime effect{device};
+    fakes::device device;
+    fakes::effect_runtime effect{device, kelvane_effect_file};
     effect.declare_texture("KelvanePlusCurvesLUTTex", 256, 1, rs::format::r8g8b8a8_unorm);
     grading_runtime_state state(&effect);
     effect.clear_counters();

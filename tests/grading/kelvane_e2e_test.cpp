@@ -3,6 +3,7 @@
 // reads, auto-save, the histogram read-back ring, and a curve set through a
 // preset changing the lookup texture, the frame and the read-back histogram.
 #include "hostsim_runner.hpp"
+#include "script_output.hpp"
 
 #include <algorithm>
 #include <array>
@@ -13,21 +14,27 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "cubic_spline.hpp"
 #include "curves_lut.hpp"
 
+using namespace grading;
+
 namespace {
 
+using hostsim_test::kelvane_module;
+using hostsim_test::load_module_on_runtime;
+using hostsim_test::read_png;
+using hostsim_test::rgba_picture;
 using hostsim_test::run_result;
 using hostsim_test::run_script;
 using hostsim_test::temp_folder;
+using hostsim_test::words_of;
 
 const std::string effect_file = "${SOURCE}/host/effects/Tarnwick_KELVANE+.fx";
 
 // The plug-in on one device and runtime with its effect loaded.
-const std::string start = "load ${ADDONS}/KelvaneAddon.addon64\ndevice\nruntime\neffects " + effect_file + "\n";
+const std::string start = load_module_on_runtime(kelvane_module, "Tarnwick_KELVANE+.fx");
 
 std::string preset_text(const std::vector<std::string> &lines) {
     std::string text = "Techniques=Tarnwick_KelvanePlus@Tarnwick_KELVANE+.fx,"
@@ -46,20 +53,6 @@ std::vector<std::string> curve_lines(const std::string &curve, const std::vector
     return lines;
 }
 
-size_t count_lines(const run_result &result, const std::string &line) {
-    const std::vector<std::string> all = result.lines();
-    return size_t(std::count(all.begin(), all.end(), line));
-}
-
-// The words of a line split at blanks.
-std::vector<std::string> words_of(const std::string &line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
 // Numbers printed by resource-floats.
 template <typename T>
 std::vector<T> numbers_of(const std::string &line) {
@@ -71,23 +64,13 @@ std::vector<T> numbers_of(const std::string &line) {
 
 // The lines printed between `echo BEGIN` and `echo END` markers.
 std::vector<std::string> section(const run_result &result, const std::string &name) {
-    std::vector<std::string> lines;
-    bool inside = false;
-    for (const std::string &line : result.lines()) {
-        if (line == "END " + name)
-            break;
-        if (inside)
-            lines.push_back(line);
-        if (line == "BEGIN " + name)
-            inside = true;
-    }
-    return lines;
+    return result.between("BEGIN " + name, "END " + name);
 }
 
 TEST(kelvane_in_host, two_runtimes_on_one_device_share_the_icons) {
     temp_folder folder("kelvane_runtimes");
     const std::string preset = folder.write("p.ini", preset_text({"E_EXPOSURE=0.5"}));
-    const auto result = run_script("load ${ADDONS}/KelvaneAddon.addon64\ndevice\nruntime\nruntime\n"
+    const auto result = run_script(load_module_on_runtime(kelvane_module) + "runtime\n"
                                    "echo BEGIN both\nlog\nresources\necho END both\n"
                                    "destroy-runtime\necho BEGIN one\nlog\necho END one\n"
                                    // The runtime left is now the current one; it still reads presets.
@@ -153,20 +136,20 @@ TEST(kelvane_in_host, auto_save_follows_the_hosts_setting) {
         script += "preset " + preset + "\ncalls\nframe 3\ncalls\n";
         const auto result = run_script(script);
         ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
-        EXPECT_EQ(count_lines(result, "ReShadeGetConfigValue OVERLAY AutoSavePreset"), 1u);
-        EXPECT_EQ(count_lines(result, "save_current_preset"), c.saves ? 1u : 0u);
+        EXPECT_EQ(result.count_line("ReShadeGetConfigValue OVERLAY AutoSavePreset"), 1u);
+        EXPECT_EQ(result.count_line("save_current_preset"), c.saves ? 1u : 0u);
         EXPECT_EQ(std::filesystem::exists(preset), c.saves);
     }
 }
 
 TEST(kelvane_in_host, nothing_is_saved_or_rebuilt_before_the_effect_loads) {
     temp_folder folder("kelvane_no_effect");
-    const auto result = run_script("load ${ADDONS}/KelvaneAddon.addon64\ndevice\nruntime\n"
+    const auto result = run_script(load_module_on_runtime(kelvane_module) +
                                    "config OVERLAY AutoSavePreset 1\npreset " + folder / "p.ini" + "\ncalls\n"
                                    "frame 5\ncalls\n");
     ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
-    EXPECT_EQ(count_lines(result, "ReShadeGetConfigValue OVERLAY AutoSavePreset"), 0u);
-    EXPECT_EQ(count_lines(result, "save_current_preset"), 0u);
+    EXPECT_EQ(result.count_line("ReShadeGetConfigValue OVERLAY AutoSavePreset"), 0u);
+    EXPECT_EQ(result.count_line("save_current_preset"), 0u);
     EXPECT_TRUE(result.lines_starting_with("set_uniform_value").empty());
 }
 
@@ -237,27 +220,11 @@ TEST(kelvane_in_host, readback_copies_into_0_1_2_and_maps_1_2_0) {
     EXPECT_EQ(result.lines_starting_with("unmap_texture_region ").size(), 4u);
 }
 
-// A decoded PNG frame.
-struct frame_pixels {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-
-    explicit frame_pixels(const std::string &path) {
-        int channels = 0;
-        stbi_uc *pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-        if (pixels) {
-            rgba.assign(pixels, pixels + size_t(width) * height * 4);
-            stbi_image_free(pixels);
-        }
-    }
-    size_t count() const { return size_t(width) * height; }
-};
-
 // The histogram the effect is expected to produce: per channel and luma
 // (Rec. 709 weights 54, 183, 19 of 256), each bin the fraction of pixels.
-std::vector<float> histogram_of(const frame_pixels &frame) {
+std::vector<float> histogram_of(const rgba_picture &frame) {
     std::vector<double> counts(1024);
-    for (size_t i = 0; i < frame.count(); ++i) {
+    for (size_t i = 0; i < frame.pixel_count(); ++i) {
         const uint8_t *p = &frame.rgba[4 * i];
         for (int c = 0; c < 3; ++c)
             counts[4 * p[c] + c] += 1;
@@ -265,7 +232,7 @@ std::vector<float> histogram_of(const frame_pixels &frame) {
     }
     std::vector<float> bins(1024);
     for (size_t i = 0; i < bins.size(); ++i)
-        bins[i] = float(counts[i] / double(frame.count()));
+        bins[i] = float(counts[i] / double(frame.pixel_count()));
     return bins;
 }
 
@@ -312,8 +279,8 @@ TEST(kelvane_in_host, curve_from_a_preset_changes_lookup_frame_and_histogram) {
         identity[4 * i] = identity[4 * i + 1] = identity[4 * i + 2] = i, identity[4 * i + 3] = 255;
     EXPECT_EQ(numbers_of<int>(before[0]), identity);
 
-    cubic_spline rgb("RGB", 0, 0, 1, 1, false), r("R", 0, 0, 1, 1, false), g("G", 0, 0, 1, 1, false),
-        b("B", 0, 0, 1, 1, false);
+    cubic_spline rgb(0, 0, 1, 1, false), r(0, 0, 1, 1, false), g(0, 0, 1, 1, false),
+        b(0, 0, 1, 1, false);
     rgb.nodes.clear();
     for (const float2 &node : s_curve)
         rgb.nodes.push_back(unpack_node(pack_node(node)));
@@ -326,17 +293,17 @@ TEST(kelvane_in_host, curve_from_a_preset_changes_lookup_frame_and_histogram) {
     EXPECT_GT(s_row[4 * 208], 208);  // brighter highlights
 
     // The frame: unchanged by the identity, then every channel through the row.
-    const frame_pixels original(folder / "before.png"), graded(folder / "after.png");
-    ASSERT_EQ(original.count(), 1280u * 720u);
-    ASSERT_EQ(graded.count(), original.count());
+    const rgba_picture original = read_png(folder / "before.png"), graded = read_png(folder / "after.png");
+    ASSERT_EQ(original.pixel_count(), 1280u * 720u);
+    ASSERT_EQ(graded.pixel_count(), original.pixel_count());
     size_t changed = 0;
-    for (size_t i = 0; i < original.count(); ++i) {
+    for (size_t i = 0; i < original.pixel_count(); ++i) {
         for (int c = 0; c < 3; ++c) {
             ASSERT_EQ(graded.rgba[4 * i + c], s_row[4 * original.rgba[4 * i + c] + c]) << "pixel " << i;
             changed += graded.rgba[4 * i + c] != original.rgba[4 * i + c];
         }
     }
-    EXPECT_GT(changed, original.count());
+    EXPECT_GT(changed, original.pixel_count());
 
     // The read-back: after three frames of one picture every staging texture
     // holds its histogram (so the mapped copy does, too).
@@ -381,9 +348,9 @@ TEST(kelvane_in_host, monochrome_preset_bakes_red_only_and_holds_the_channel_cur
         ASSERT_EQ(mono_row[4 * i + 1], 255);
         ASSERT_EQ(mono_row[4 * i + 2], 255);
     }
-    const frame_pixels grey(folder / "mono.png");
-    ASSERT_GT(grey.count(), 0u);
-    for (size_t i = 0; i < grey.count(); ++i)
+    const rgba_picture grey = read_png(folder / "mono.png");
+    ASSERT_GT(grey.pixel_count(), 0u);
+    for (size_t i = 0; i < grey.pixel_count(); ++i)
         ASSERT_TRUE(grey.rgba[4 * i] == grey.rgba[4 * i + 1] && grey.rgba[4 * i] == grey.rgba[4 * i + 2]) << i;
 
     const std::vector<std::string> in_colour = section(result, "colour");
@@ -414,10 +381,10 @@ TEST(kelvane_in_host, reload_without_the_grading_technique_leaves_the_lookup_tex
     declaration.erase(at, technique.size());
     const std::string modified = folder.write("Tarnwick_KELVANE+.fx", declaration);
 
-    const auto result = run_script("load ${ADDONS}/KelvaneAddon.addon64\ndevice\nruntime\nlog\n"
+    const auto result = run_script(load_module_on_runtime(kelvane_module) + "log\n"
                                    "effects " + modified + "\nlog\n");
     ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
-    EXPECT_EQ(count_lines(result, "info|reading effect variables..."), 2u);
+    EXPECT_EQ(result.count_line("info|reading effect variables..."), 2u);
     EXPECT_FALSE(result.has_line("info|updating LUTs..."));
 }
 

@@ -1,4 +1,4 @@
-#include "host/effect_declaration.hpp"
+#include "effect_declaration.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,11 @@
 // The simulator end to end: the hostsim program with the probe plug-in.
 #include "hostsim_runner.hpp"
+#include "script_output.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
 
 using hostsim_test::run_hostsim;
 using hostsim_test::run_script;
@@ -183,20 +180,18 @@ TEST(hostsim_frame, save_frame_writes_the_test_picture) {
     const auto result = run_script("device\nruntime\nframe\nsave-frame ${OUT}/frame.png\n", {{"OUT", out.path().string()}});
     ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
 
-    int width = 0, height = 0, channels = 0;
-    stbi_uc *pixels = stbi_load((out / "frame.png").c_str(), &width, &height, &channels, 4);
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(width, 1280);
-    EXPECT_EQ(height, 720);
+    const hostsim_test::rgba_picture picture = hostsim_test::read_png(out / "frame.png");
+    ASSERT_FALSE(picture.rgba.empty());
+    EXPECT_EQ(picture.width, 1280);
+    EXPECT_EQ(picture.height, 720);
     const auto texel = [&](int x, int y) {
-        const stbi_uc *p = pixels + (size_t(y) * width + x) * 4;
+        const uint8_t *p = picture.at(x, y);
         return std::vector<int>{p[0], p[1], p[2], p[3]};
     };
     EXPECT_EQ(texel(0, 0), (std::vector<int>{0, 0, 255, 255})) << "gradient corner";
     EXPECT_EQ(texel(10, 500), (std::vector<int>{255, 0, 0, 255})) << "first colour patch is red";
     EXPECT_EQ(texel(10, 700), (std::vector<int>{0, 0, 0, 255})) << "grey steps start black";
     EXPECT_EQ(texel(1275, 700), (std::vector<int>{255, 255, 255, 255})) << "and end white";
-    stbi_image_free(pixels);
 }
 
 TEST(hostsim_resources, an_uploaded_texture_gets_real_mips_and_is_counted_until_destroyed) {
@@ -236,12 +231,10 @@ calls
     EXPECT_TRUE(inspect.has_line("96 0 0 255")) << "1x1 level";
     EXPECT_TRUE(inspect.lines_starting_with("warning|").empty()) << inspect.output;
     EXPECT_TRUE(inspect.has_line("resources=0 views=0"));
-    int width = 0, height = 0, channels = 0;
-    stbi_uc *pixels = stbi_load((out / "level0.png").c_str(), &width, &height, &channels, 4);
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(width, 4);
-    EXPECT_EQ(pixels[3 * 4], 192);
-    stbi_image_free(pixels);
+    const hostsim_test::rgba_picture level0 = hostsim_test::read_png(out / "level0.png");
+    ASSERT_FALSE(level0.rgba.empty());
+    EXPECT_EQ(level0.width, 4);
+    EXPECT_EQ(level0.rgba[3 * 4], 192);
 }
 
 TEST(hostsim_resources, objects_left_on_a_destroyed_device_are_reported_and_still_counted) {

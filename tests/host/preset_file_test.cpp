@@ -1,4 +1,4 @@
-#include "host/preset_file.hpp"
+#include "preset_file.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // every event the plug-ins use and logs what each event delivers, so tests
 // can check dispatch order and arguments without the real plug-ins.
 #include "host/host_api.hpp"
-#include "platform/module_entry.hpp"
+#include "host/module_entry.hpp"
 
-#include "platform/export.hpp"
+#include "host/export.hpp"
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
@@ -18,12 +18,12 @@
 #include <cstdio>
 #include <string>
 
-#define PROBE_EXPORT extern "C" PLATFORM_EXPORT
+#define PROBE_EXPORT extern "C" MODULE_EXPORT
 
 extern "C" {
-PLATFORM_EXPORT const char *NAME = "Hostsim Probe";
-PLATFORM_EXPORT const char *DESCRIPTION = "Test module of the host simulator.";
-PLATFORM_EXPORT const char *AUTHOR = "Tarnwick";
+MODULE_EXPORT const char *NAME = "Hostsim Probe";
+MODULE_EXPORT const char *DESCRIPTION = "Test module of the host simulator.";
+MODULE_EXPORT const char *AUTHOR = "Tarnwick";
 }
 
 namespace {
@@ -246,7 +246,7 @@ bool attached = false;
 } // namespace
 
 PROBE_EXPORT bool addon_entry_point(void *module, uint32_t reason) {
-    if (reason == platform::process_attach) {
+    if (reason == rs::process_attach) {
         host_module = module;
         auto register_addon = host_function<ReShadeRegisterAddon_fn>("ReShadeRegisterAddon");
         auto get_table = host_function<ReShadeGetImGuiFunctionTable_fn>("ReShadeGetImGuiFunctionTable");
@@ -257,7 +257,7 @@ PROBE_EXPORT bool addon_entry_point(void *module, uint32_t reason) {
             register_event(r.event, r.callback);
         host_function<ReShadeRegisterOverlay_fn>("ReShadeRegisterOverlay")(nullptr, &settings_panel);
         attached = true;
-    } else if (reason == platform::process_detach && attached) {
+    } else if (reason == rs::process_detach && attached) {
         // Windows follows a failed attach with a detach: nothing to undo then.
         attached = false;
         host_function<ReShadeUnregisterOverlay_fn>("ReShadeUnregisterOverlay")(nullptr, &settings_panel);

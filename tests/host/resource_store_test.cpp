@@ -1,5 +1,5 @@
-#include "host/mipmaps.hpp"
-#include "host/resource_store.hpp"
+#include "mipmaps.hpp"
+#include "resource_store.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/script_tokenizer.hpp"
+#include "script_tokenizer.hpp"
 
 #include <gtest/gtest.h>
 

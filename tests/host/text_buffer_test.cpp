@@ -1,4 +1,4 @@
-#include "host/text_buffer.hpp"
+#include "text_buffer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 
 #include "atlas_row_step.hpp"
 
+using namespace luts;
+
 TEST(atlas_row_step, wheel_up_moves_to_lower_rows_and_wraps_at_both_ends) {
     struct case_ {
         int32_t row, delta, count;

@@ -5,6 +5,8 @@
 #include "favorites.hpp"
 #include "file_name_hash.hpp"
 
+using namespace luts;
+
 namespace {
 
 constexpr uint64_t film_hash = 17859335624992689189ull;

@@ -2,6 +2,8 @@
 
 #include "file_name_hash.hpp"
 
+using namespace luts;
+
 TEST(file_name_hash, matches_the_check_values) {
     struct case_ {
         const char *text;

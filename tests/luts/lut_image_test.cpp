@@ -8,6 +8,8 @@
 #include "sample_luts.hpp"
 #include "temp_folder.hpp"
 
+using namespace luts;
+
 namespace {
 
 // An 8 x 4 picture whose every pixel differs.

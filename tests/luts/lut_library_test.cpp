@@ -9,6 +9,8 @@
 #include "sample_luts.hpp"
 #include "temp_folder.hpp"
 
+using namespace luts;
+
 namespace {
 
 // A PNG of the given size (content irrelevant: collection reads headers only).

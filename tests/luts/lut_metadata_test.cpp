@@ -8,6 +8,8 @@
 #include "lut_metadata.hpp"
 #include "temp_folder.hpp"
 
+using namespace luts;
+
 namespace {
 
 const lut_message metadata_error{lut_message_level::info, "Error while reading LUT metadata."};

@@ -2,6 +2,7 @@
 // LUT folder written by each test, and the scripts drive the host's events,
 // presets, configuration and the settings panel.
 #include "hostsim_runner.hpp"
+#include "script_output.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,15 @@
 #include "lut_image.hpp"
 #include "sample_luts.hpp"
 
+using namespace luts;
+
 namespace {
 
+using hostsim_test::find_item;
+using hostsim_test::item;
+using hostsim_test::load_module_on_runtime;
+using hostsim_test::mosaik_module;
+using hostsim_test::parse_items;
 using hostsim_test::run_result;
 using hostsim_test::run_script;
 namespace looks = sample_luts;
@@ -64,8 +72,8 @@ public:
     // the line "reload", the reload's after it.
     std::string start(const std::string &configuration = "",
                       const std::string &effect = "${SOURCE}/host/effects/Tarnwick_MOSAIK.fx") const {
-        return "base-path " + path() + "\n" + configuration + "load ${ADDONS}/mosaik.addon64\ndevice\nruntime\nlog\n"
-               "echo reload\neffects " + effect + "\n";
+        return "base-path " + path() + "\n" + configuration + load_module_on_runtime(mosaik_module) +
+               "log\necho reload\neffects " + effect + "\n";
     }
 
 private:
@@ -88,49 +96,9 @@ std::vector<std::string> uniform_lines(uint64_t hash, int32_t row, uint32_t tile
             "MOSAIK_ATLAS_TILE_SIZE=" + std::to_string(tile_size), "MOSAIK_ATLAS_TILE_AMT=" + std::to_string(tile_amount)};
 }
 
-// The lines after the first line equal to `from`, up to the next line equal
-// to `to` (or the end).
-std::vector<std::string> between(const run_result &result, const std::string &from, const std::string &to = {}) {
-    const std::vector<std::string> lines = result.lines();
-    auto begin = std::find(lines.begin(), lines.end(), from);
-    if (begin == lines.end())
-        return {};
-    ++begin;
-    return {begin, to.empty() ? lines.end() : std::find(begin, lines.end(), to)};
-}
-
 void expect_ran(const run_result &result) {
     EXPECT_EQ(result.exit_status, 0) << result.output << result.errors;
     EXPECT_TRUE(result.lines_starting_with("error|").empty()) << result.output;
-}
-
-struct item {
-    std::string label;
-    float x = 0, y = 0, w = 0, h = 0;
-};
-
-// The "LABEL x y w h" lines of an `items` command, in drawing order.
-std::vector<item> parse_items(const std::vector<std::string> &lines) {
-    std::vector<item> items;
-    for (const std::string &line : lines) {
-        size_t label_end = line.size();
-        for (int i = 0; i < 4 && label_end != std::string::npos && label_end > 0; ++i)
-            label_end = line.rfind(' ', label_end - 1);
-        if (label_end == std::string::npos || label_end == 0)
-            continue;
-        item parsed;
-        std::istringstream numbers(line.substr(label_end + 1));
-        if (numbers >> parsed.x >> parsed.y >> parsed.w >> parsed.h) {
-            parsed.label = line.substr(0, label_end);
-            items.push_back(parsed);
-        }
-    }
-    return items;
-}
-
-const item *find_item(const std::vector<item> &items, const std::string &label) {
-    const auto found = std::find_if(items.begin(), items.end(), [&](const item &i) { return i.label == label; });
-    return found == items.end() ? nullptr : &*found;
 }
 
 bool is_number(const std::string &text) {
@@ -152,11 +120,6 @@ std::vector<std::string> rows_below(const std::vector<item> &items, const item &
 // once.
 std::string choose_favorite(const std::string &label) {
     return "click-item " + label + "\nclick-item " + label + "\n";
-}
-
-bool has_sequence(const run_result &result, const std::vector<std::string> &expected) {
-    const std::vector<std::string> lines = result.lines();
-    return std::search(lines.begin(), lines.end(), expected.begin(), expected.end()) != lines.end();
 }
 
 std::string repeat(const std::string &text, int count) {
@@ -189,12 +152,12 @@ TEST(mosaik_reload, reads_metadata_library_and_favourites_and_logs_each_step) {
     expect_ran(result);
 
     // Initialisation logs two lines and makes no texture.
-    EXPECT_EQ(between(result, "loaded TARNWICK Mosaik", "reload"), (std::vector<std::string>{"info|Initializing...", "info|Initialized."}));
+    EXPECT_EQ(result.between("loaded TARNWICK Mosaik", "reload"), (std::vector<std::string>{"info|Initializing...", "info|Initialized."}));
     EXPECT_TRUE(result.has_line("resources=0 views=0")) << result.output;
 
     // The reload, in order. The two warnings about single images come in the
     // folder's listing order, which is the file system's.
-    std::vector<std::string> reload = between(result, "reload", "resources=0 views=0");
+    std::vector<std::string> reload = result.between("reload", "resources=0 views=0");
     const std::string unreadable = "warning|Unable to read LUT image " + (base.luts() / "Broken.png").string() + ": not a PNG or BMP image.";
     const std::string mismatch = "warning|Mismatch detected between metadata and LUT file (" + (base.luts() / "Labels.png").string() + ")!";
     EXPECT_EQ(std::count(reload.begin(), reload.end(), unreadable), 1) << result.output;
@@ -227,7 +190,7 @@ TEST(mosaik_reload, without_metadata_favourites_or_folder_says_so_and_keeps_what
     base.atlas("Film.png", 32, {looks::warm, looks::cold});
     const auto result = run_script(base.start() + "log\n");
     expect_ran(result);
-    EXPECT_EQ(between(result, "reload"),
+    EXPECT_EQ(result.between("reload"),
               (std::vector<std::string>{"info|No LUT metadata found, inferring from files instead...",
                                         "info|Collecting LUTs...", "info|1 LUTs found.", "info|Reading preset...",
                                         "info|Preset specifies unknown LUT, defaulting to neutral.",
@@ -263,7 +226,7 @@ TEST(mosaik_preset, a_known_atlas_is_selected_with_the_library_geometry_and_an_u
         known_lines.push_back(line);
     known_lines.push_back(bindings[0]);
     known_lines.push_back("resources=1 views=1");
-    EXPECT_TRUE(has_sequence(result, known_lines)) << result.output;
+    EXPECT_TRUE(result.has_sequence(known_lines)) << result.output;
 
     // The unknown hash: the message, the same texture still bound, no new one.
     std::vector<std::string> unknown_lines = {"info|Reading preset...", "info|Preset specifies unknown LUT, defaulting to neutral."};
@@ -271,7 +234,7 @@ TEST(mosaik_preset, a_known_atlas_is_selected_with_the_library_geometry_and_an_u
         unknown_lines.push_back(line);
     unknown_lines.push_back(bindings[0]);
     unknown_lines.push_back("resources=1 views=1");
-    EXPECT_EQ(between(result, "--"), unknown_lines) << result.output;
+    EXPECT_EQ(result.between("--"), unknown_lines) << result.output;
 }
 
 TEST(mosaik_preset, a_selection_made_in_the_panel_survives_saving_and_reloading_the_preset) {
@@ -296,7 +259,7 @@ TEST(mosaik_preset, a_selection_made_in_the_panel_survives_saving_and_reloading_
     // The reload applies the saved preset, which finds its atlas again; the
     // re-selection decodes the image anew and queues the previous copy.
     EXPECT_TRUE(result.has_line("info|LUT specified in preset found.")) << result.output;
-    EXPECT_TRUE(has_sequence(result, uniform_lines(other_hash, 2, 16, 16))) << result.output;
+    EXPECT_TRUE(result.has_sequence(uniform_lines(other_hash, 2, 16, 16))) << result.output;
     EXPECT_TRUE(result.has_line("resources=2 views=2")) << result.output;
 }
 
@@ -430,7 +393,7 @@ TEST(mosaik_panel, favourites_text_after_adding_adding_again_and_removing) {
     // Written to the configuration file, and read back by the next reload.
     EXPECT_NE(hostsim_test::read_file(base.file("ReShade.ini")).find("Favorites=" + pair), std::string::npos);
     EXPECT_TRUE(result.has_line("info|Reading favorites...")) << result.output;
-    const auto items = parse_items(between(result, "info|Reading favorites..."));
+    const auto items = parse_items(result.between("info|Reading favorites..."));
     EXPECT_TRUE(find_item(items, "0")) << result.output;
     EXPECT_TRUE(find_item(items, "X")) << result.output;
 }
@@ -524,7 +487,7 @@ TEST(mosaik_demo, picks_sepia_from_the_favourites_and_writes_the_three_pictures)
     const auto result = run_script("load ${ADDONS}/mosaik.addon64\nrun ${SOURCE}/host/demo/mosaik.hostsim\n",
                                    {{"OUT", out.path().string()}});
     expect_ran(result);
-    EXPECT_TRUE(has_sequence(result, {"MOSAIK_SOURCE_ATLAS=" + halves(film_hash), "MOSAIK_ATLAS_IDX=2"})) << result.output;
+    EXPECT_TRUE(result.has_sequence({"MOSAIK_SOURCE_ATLAS=" + halves(film_hash), "MOSAIK_ATLAS_IDX=2"})) << result.output;
     const decoded_lut_image before = decode_lut_image(out.path() / "mosaik_before.png");
     const decoded_lut_image after = decode_lut_image(out.path() / "mosaik_after.png");
     const decoded_lut_image panel = decode_lut_image(out.path() / "mosaik_panel.png");

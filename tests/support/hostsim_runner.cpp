@@ -2,6 +2,7 @@
 
 #include "run_process.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -38,6 +39,25 @@ std::vector<std::string> run_result::lines_starting_with(std::string_view prefix
         if (std::string_view(l).substr(0, prefix.size()) == prefix)
             list.push_back(l);
     return list;
+}
+
+size_t run_result::count_line(std::string_view line) const {
+    const std::vector<std::string> all = lines();
+    return size_t(std::count(all.begin(), all.end(), line));
+}
+
+bool run_result::has_sequence(const std::vector<std::string> &expected) const {
+    const std::vector<std::string> all = lines();
+    return std::search(all.begin(), all.end(), expected.begin(), expected.end()) != all.end();
+}
+
+std::vector<std::string> run_result::between(std::string_view from, std::string_view to) const {
+    const std::vector<std::string> all = lines();
+    auto begin = std::find(all.begin(), all.end(), from);
+    if (begin == all.end())
+        return {};
+    ++begin;
+    return {begin, to.empty() ? all.end() : std::find(begin, all.end(), to)};
 }
 
 // The program and the modules' folder as this system spells an absolute

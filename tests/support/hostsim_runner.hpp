@@ -31,6 +31,14 @@ struct run_result {
     bool has_line(std::string_view line) const;
     // Lines that start with the prefix, in order.
     std::vector<std::string> lines_starting_with(std::string_view prefix) const;
+    // How often the line stands in the output.
+    size_t count_line(std::string_view line) const;
+    // True when the lines stand one after the other somewhere in the output.
+    bool has_sequence(const std::vector<std::string> &expected) const;
+    // The lines after the first line equal to `from`, up to the next line
+    // equal to `to` (or the end when `to` is empty or never comes); none
+    // when `from` never comes.
+    std::vector<std::string> between(std::string_view from, std::string_view to = {}) const;
 };
 
 // Runs `hostsim script -` with the script on standard input and NAME=VALUE

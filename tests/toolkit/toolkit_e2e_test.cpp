@@ -2,16 +2,16 @@
 // through the toolkit table; scripts click and drag its widgets by label and
 // take screenshots.
 #include "hostsim_runner.hpp"
+#include "script_output.hpp"
 
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include <stdexcept>
 
-#include <map>
-#include <sstream>
-
+using hostsim_test::item;
+using hostsim_test::parse_items;
+using hostsim_test::read_png;
+using hostsim_test::rgba_picture;
 using hostsim_test::run_script;
 
 namespace {
@@ -25,54 +25,12 @@ std::string open_probe() {
     return "load " + probe + "\ndevice\nruntime\noverlay open\nframe 2\n";
 }
 
-struct rect {
-    float x, y, w, h;
-};
-
-// Lines "LABEL x y w h" of the items and window commands; labels may contain spaces.
-std::map<std::string, rect> parse_items(const std::vector<std::string> &lines) {
-    std::map<std::string, rect> items;
-    for (const std::string &line : lines) {
-        size_t label_end = line.size();
-        for (int i = 0; i < 4 && label_end != std::string::npos && label_end > 0; ++i)
-            label_end = line.rfind(' ', label_end - 1);
-        if (label_end == std::string::npos || label_end == 0)
-            continue;
-        std::istringstream numbers(line.substr(label_end + 1));
-        rect r{};
-        if (numbers >> r.x >> r.y >> r.w >> r.h)
-            items[line.substr(0, label_end)] = r;
-    }
-    return items;
+// The item with the label; the test fails where it is missing.
+const item &item_named(const std::vector<item> &items, const std::string &label) {
+    if (const item *found = hostsim_test::find_item(items, label))
+        return *found;
+    throw std::out_of_range("no item " + label);
 }
-
-bool inside(const rect &outer, const rect &inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
-}
-
-struct picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-
-    explicit picture(const std::string &path) {
-        int channels = 0;
-        if (unsigned char *data = stbi_load(path.c_str(), &width, &height, &channels, 4)) {
-            rgba.assign(data, data + size_t(width) * size_t(height) * 4);
-            stbi_image_free(data);
-        }
-    }
-    const uint8_t *at(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
-
-    // Pixels of the rectangle for which the predicate holds.
-    template <typename Predicate>
-    int count(const rect &r, Predicate predicate) const {
-        int n = 0;
-        for (int y = int(r.y); y < int(r.y + r.h); ++y)
-            for (int x = int(r.x); x < int(r.x + r.w); ++x)
-                n += predicate(at(x, y)) ? 1 : 0;
-        return n;
-    }
-};
 
 bool is_text_white(const uint8_t *p) {
     return p[0] >= 230 && p[1] >= 230 && p[2] >= 230;
@@ -106,10 +64,10 @@ TEST(toolkit_overlay, settings_panel_sits_under_a_header_named_after_the_add_on)
     const auto items = parse_items(listed.lines());
     ASSERT_EQ(listed.lines_starting_with("Toolkit Probe ").size(), 1u) << listed.output;
     const auto window_rects = parse_items(windows.lines());
-    ASSERT_TRUE(window_rects.count("Add-ons")) << windows.output;
-    ASSERT_TRUE(window_rects.count("Toolkit Probe")) << windows.output;
-    EXPECT_TRUE(inside(window_rects.at("Add-ons"), items.at("Toolkit Probe")));
-    EXPECT_FALSE(inside(window_rects.at("Toolkit Probe"), items.at("Toolkit Probe")));
+    ASSERT_TRUE(hostsim_test::find_item(window_rects, "Add-ons")) << windows.output;
+    ASSERT_TRUE(hostsim_test::find_item(window_rects, "Toolkit Probe")) << windows.output;
+    EXPECT_TRUE(item_named(window_rects, "Add-ons").contains(item_named(items, "Toolkit Probe")));
+    EXPECT_FALSE(item_named(window_rects, "Toolkit Probe").contains(item_named(items, "Toolkit Probe")));
     EXPECT_TRUE(windows.has_line("Nowhere absent"));
 }
 
@@ -120,28 +78,28 @@ TEST(toolkit_overlay, screenshot_shows_the_text_the_icon_glyphs_and_the_uploaded
     ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
     const auto items = parse_items(result.lines());
     for (const char *label : {"warning icon", "reset icon", "probe text", "question mark", "probe image", "big text"})
-        ASSERT_TRUE(items.count(label)) << label << "\n" << result.output;
+        ASSERT_TRUE(hostsim_test::find_item(items, label)) << label << "\n" << result.output;
 
-    const picture image(shot);
+    const rgba_picture image = read_png(shot);
     ASSERT_EQ(image.width, 1280);
     ASSERT_EQ(image.height, 720);
 
     // Text in the style's white. A glyph the font lacks would be drawn as the
     // fallback "?", which lights fewer pixels than either icon.
-    const int question_mark = image.count(items.at("question mark"), is_text_white);
+    const int question_mark = image.count(item_named(items, "question mark"), is_text_white);
     EXPECT_GT(question_mark, 0);
-    EXPECT_GT(image.count(items.at("probe text"), is_text_white), 4 * question_mark);
-    EXPECT_GT(image.count(items.at("warning icon"), is_text_white), question_mark + 10);
-    EXPECT_GT(image.count(items.at("reset icon"), is_text_white), question_mark + 10);
+    EXPECT_GT(image.count(item_named(items, "probe text"), is_text_white), 4 * question_mark);
+    EXPECT_GT(image.count(item_named(items, "warning icon"), is_text_white), question_mark + 10);
+    EXPECT_GT(image.count(item_named(items, "reset icon"), is_text_white), question_mark + 10);
 
     // The image is the plug-in's 8 × 8 magenta texture, scaled to 32 × 32.
-    const rect image_rect = items.at("probe image");
+    const item &image_rect = item_named(items, "probe image");
     EXPECT_EQ(image_rect.w, 32.0f);
     EXPECT_EQ(image_rect.h, 32.0f);
     EXPECT_EQ(image.count(image_rect, [](const uint8_t *p) { return p[0] == 255 && p[1] == 0 && p[2] == 255; }), 32 * 32);
 
     // Text pushed at twice the font size is twice as tall.
-    EXPECT_EQ(items.at("big text").h, 2.0f * items.at("probe text").h);
+    EXPECT_EQ(item_named(items, "big text").h, 2.0f * item_named(items, "probe text").h);
     EXPECT_TRUE(result.lines_starting_with("warning|").empty()) << result.output;
     EXPECT_TRUE(result.lines_starting_with("error|").empty()) << result.output;
 }

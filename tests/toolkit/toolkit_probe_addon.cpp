@@ -9,15 +9,18 @@
 // PROBE_TOOLKIT_VERSION selects the table version the probe asks for.
 #include "addon_lifecycle.hpp"
 #include "host/imgui_forwarders.hpp"
+#include "handler_registration.hpp"
 #include "host_exports.hpp"
 #include "log.hpp"
-#include "platform/export.hpp"
-#include "platform/module_entry.hpp"
+#include "host/export.hpp"
+#include "host/module_entry.hpp"
+
+using namespace addon;
 
 extern "C" {
-PLATFORM_EXPORT const char *NAME = "Toolkit Probe";
-PLATFORM_EXPORT const char *DESCRIPTION = "Test module of the overlay toolkit.";
-PLATFORM_EXPORT const char *AUTHOR = "Tarnwick";
+MODULE_EXPORT const char *NAME = "Toolkit Probe";
+MODULE_EXPORT const char *DESCRIPTION = "Test module of the overlay toolkit.";
+MODULE_EXPORT const char *AUTHOR = "Tarnwick";
 }
 
 namespace {
@@ -117,23 +120,23 @@ bool attach(platform::module_handle module) {
     if (!bind_to_host(module, api_version, toolkit_version))
         return false;
     using enum rs::addon_event;
-    register_event<init_effect_runtime>(on_init_effect_runtime);
-    register_event<destroy_effect_runtime>(on_destroy_effect_runtime);
-    register_event<reshade_overlay>(on_reshade_overlay);
-    register_overlay(nullptr, draw_settings_panel);
+    register_event<init_effect_runtime, on_init_effect_runtime>();
+    register_event<destroy_effect_runtime, on_destroy_effect_runtime>();
+    register_event<reshade_overlay, on_reshade_overlay>();
+    register_overlay<draw_settings_panel>(nullptr);
     return true;
 }
 
 void detach() {
     using enum rs::addon_event;
-    unregister_overlay(nullptr, draw_settings_panel);
-    unregister_event<reshade_overlay>(on_reshade_overlay);
-    unregister_event<destroy_effect_runtime>(on_destroy_effect_runtime);
-    unregister_event<init_effect_runtime>(on_init_effect_runtime);
+    unregister_overlay<draw_settings_panel>(nullptr);
+    unregister_event<reshade_overlay, on_reshade_overlay>();
+    unregister_event<destroy_effect_runtime, on_destroy_effect_runtime>();
+    unregister_event<init_effect_runtime, on_init_effect_runtime>();
 }
 
 } // namespace
 
-bool platform::addon_main(void *module, entry_reason reason) {
+bool rs::addon_main(void *module, entry_reason reason) {
     return run_entry_point(module, reason, attach, detach);
 }

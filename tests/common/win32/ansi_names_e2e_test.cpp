@@ -4,6 +4,7 @@
 // through that narrow path, so the name must survive both conversions.
 #include "file_name_hash.hpp"
 #include "hostsim_runner.hpp"
+#include "script_output.hpp"
 #include "sample_luts.hpp"
 
 #include <gtest/gtest.h>
@@ -47,8 +48,10 @@ TEST(windows_e2e, a_lut_named_outside_ascii_is_listed_selected_and_decoded) {
     const std::string preset_file = base.write("preset.ini", preset.str());
 
     const auto result = hostsim_test::run_script("base-path " + base.path().string() +
-                                                 "\nload ${ADDONS}/mosaik.addon64\ndevice\nruntime\n"
-                                                 "effects ${SOURCE}/host/effects/Tarnwick_MOSAIK.fx\nframe\n"
+                                                 "\n" +
+                                                 hostsim_test::load_module_on_runtime(hostsim_test::mosaik_module,
+                                                                                      "Tarnwick_MOSAIK.fx") +
+                                                 "frame\n"
                                                  "preset " + preset_file + "\nframe\nlog\nbinding TARN_MOSAIK\n");
     EXPECT_EQ(result.exit_status, 0) << result.output << result.errors;
     EXPECT_TRUE(result.has_line("info|1 LUTs found.")) << result.output;

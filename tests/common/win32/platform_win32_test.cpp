@@ -4,8 +4,8 @@
 // workers ran parallel loops, text in the ANSI code page, the performance
 // counter, the slim reader/writer lock and the browser command line.
 #include "host_module.hpp"
-#include "platform/platform.hpp"
-#include "platform/win32/browser_command.hpp"
+#include "platform.hpp"
+#include "win32/browser_command.hpp"
 
 #include <gtest/gtest.h>
 
