@@ -2,6 +2,8 @@
 # make test  — set up (first run), build and run every test suite
 # make bench — optimised benchmarks
 JOBS ?= $(shell nproc)
+# Ninja is installed by the set-up script; every build folder uses it.
+CMAKE_CONFIGURE = cmake -G Ninja
 
 .PHONY: setup demo test test-linux test-tsan test-windows bench clean
 
@@ -9,7 +11,7 @@ setup:
 	@bash scripts/setup.sh
 
 build/linux/CMakeCache.txt: | setup
-	cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=Debug -DADDONS_SANITIZE=ON
+	$(CMAKE_CONFIGURE) -S . -B build/linux -DCMAKE_BUILD_TYPE=Debug -DADDONS_SANITIZE=ON
 
 demo: setup build/linux/CMakeCache.txt
 	cmake --build build/linux -j $(JOBS)
@@ -24,7 +26,7 @@ test-linux: setup build/linux/CMakeCache.txt
 # under ThreadSanitizer. The parallel loops run on plain threads in this
 # build, because the OpenMP runtime is not instrumented (dof/parallel_for.hpp).
 test-tsan: setup
-	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DADDONS_TSAN=ON -DADDONS_TEST_FOLDERS=dof
+	$(CMAKE_CONFIGURE) -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DADDONS_TSAN=ON -DADDONS_TEST_FOLDERS=dof
 	cmake --build build/tsan --target dof_tests -j $(JOBS)
 	cd build/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -R '^dof\.' -j $(JOBS)
 
@@ -32,7 +34,7 @@ test-tsan: setup
 # run under Wine (scripts/wine-run.sh is CMake's cross-compiling emulator; it
 # makes the project's own prefix in build/wine-prefix on first use).
 build/windows/CMakeCache.txt: | setup
-	cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake -DCMAKE_BUILD_TYPE=Debug
+	$(CMAKE_CONFIGURE) -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake -DCMAKE_BUILD_TYPE=Debug
 
 test-windows: setup build/windows/CMakeCache.txt
 	cmake --build build/windows -j $(JOBS)
@@ -41,7 +43,7 @@ test-windows: setup build/windows/CMakeCache.txt
 test: test-linux test-tsan test-windows
 
 bench: setup
-	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DADDONS_TESTS=OFF -DADDONS_BENCH=ON
+	$(CMAKE_CONFIGURE) -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DADDONS_TESTS=OFF -DADDONS_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
 	for b in build/bench/bin/bench_*; do $$b; done
 

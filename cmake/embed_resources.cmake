@@ -53,7 +53,7 @@ ${asm}
 static const platform::embedded_resource resources[] = {
 ${table}};
 
-extern \"C\" PLATFORM_EXPORT const platform::embedded_resource *addon_embedded_resources(size_t *count) {
+extern \"C\" MODULE_EXPORT const platform::embedded_resource *addon_embedded_resources(size_t *count) {
     *count = sizeof(resources) / sizeof(resources[0]);
     return resources;
 }

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+namespace addon {
+
 namespace {
 std::atomic<bool> bound{false};
 } // namespace
@@ -38,12 +40,12 @@ void unbind_from_host() {
         unregister_addon(addon_module());
 }
 
-bool run_entry_point(platform::module_handle module, platform::entry_reason reason,
+bool run_entry_point(platform::module_handle module, rs::entry_reason reason,
                      bool (*attach)(platform::module_handle module), void (*detach)()) {
     switch (reason) {
-    case platform::process_attach:
+    case rs::process_attach:
         return attach(module);
-    case platform::process_detach:
+    case rs::process_detach:
         if (bound_to_host()) {
             detach();
             unbind_from_host();
@@ -53,3 +55,5 @@ bool run_entry_point(platform::module_handle module, platform::entry_reason reas
         return true;
     }
 }
+
+} // namespace addon

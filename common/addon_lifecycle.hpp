@@ -5,10 +5,12 @@
 //           attach; leaving the host follows it).
 #pragma once
 
-#include "platform/module_entry.hpp"
-#include "platform/platform.hpp"
+#include "host/module_entry.hpp"
+#include "platform.hpp"
 
 #include <cstdint>
+
+namespace addon {
 
 // Remembers the plug-in's module, finds the host, registers the plug-in with
 // its API version and keeps the toolkit table of its version. False when the
@@ -28,5 +30,7 @@ void unbind_from_host();
 // The library entry point's dispatch: attach on process attach; on process
 // detach, only when the attach succeeded, detach and then unbind_from_host();
 // success without work for every other reason.
-bool run_entry_point(platform::module_handle module, platform::entry_reason reason,
+bool run_entry_point(platform::module_handle module, rs::entry_reason reason,
                      bool (*attach)(platform::module_handle module), void (*detach)());
+
+} // namespace addon

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace addon {
+
 void format_argument::append_to(std::string &out) const {
     char buffer[64];
     std::to_chars_result result{buffer, {}};
@@ -33,3 +35,5 @@ std::string format_message_list(std::string_view pattern, std::initializer_list<
     }
     return out;
 }
+
+} // namespace addon

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <type_traits>
 
+namespace addon {
+
 class format_argument {
 public:
     template <std::signed_integral T>
@@ -49,3 +51,5 @@ template <typename... Arguments>
 std::string format_message(std::string_view pattern, const Arguments &...arguments) {
     return format_message_list(pattern, {format_argument(arguments)...});
 }
+
+} // namespace addon

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace addon {
+
 namespace {
 
 // Names of the exports, as template arguments of host_entry.
@@ -110,3 +112,5 @@ bool get_base_path(char *path, size_t *size) {
 std::optional<std::string> get_base_path_string() {
     return read_sized_text([](char *buffer, size_t *size) { return get_base_path(buffer, size); });
 }
+
+} // namespace addon

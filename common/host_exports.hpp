@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+namespace addon {
+
 // The address of a host export, or null (no host module, or no such export).
 void *find_host_export(const char *name);
 
@@ -21,41 +23,19 @@ Function host_entry() {
     return entry;
 }
 
-// Callback type of each event the plug-ins register, so a handler with the
-// wrong signature does not compile.
-template <rs::addon_event Event> struct event_callback;
-template <> struct event_callback<rs::addon_event::init_device>                     { using type = rs::on_device_event; };
-template <> struct event_callback<rs::addon_event::destroy_device>                  { using type = rs::on_device_event; };
-template <> struct event_callback<rs::addon_event::init_effect_runtime>             { using type = rs::on_runtime_event; };
-template <> struct event_callback<rs::addon_event::destroy_effect_runtime>          { using type = rs::on_runtime_event; };
-template <> struct event_callback<rs::addon_event::frame_tick>                      { using type = rs::on_runtime_event; };
-template <> struct event_callback<rs::addon_event::reshade_begin_effects>           { using type = rs::on_effects_event; };
-template <> struct event_callback<rs::addon_event::reshade_finish_effects>          { using type = rs::on_effects_event; };
-template <> struct event_callback<rs::addon_event::reshade_reloaded_effects>        { using type = rs::on_runtime_event; };
-template <> struct event_callback<rs::addon_event::reshade_overlay>                 { using type = rs::on_runtime_event; };
-template <> struct event_callback<rs::addon_event::reshade_set_current_preset_path> { using type = rs::on_preset_path_event; };
-template <> struct event_callback<rs::addon_event::reshade_open_overlay>            { using type = rs::on_open_overlay_event; };
-
 // ReShadeRegisterAddon / ReShadeUnregisterAddon.
 bool register_addon(platform::module_handle module, uint32_t api_version);
 void unregister_addon(platform::module_handle module);
 
-// ReShadeRegisterEvent / ReShadeUnregisterEvent with an untyped callback;
-// prefer the typed forms below.
+// ReShadeRegisterEvent / ReShadeUnregisterEvent with an untyped callback.
+// Plug-ins register through handler_registration.hpp instead, which checks
+// the signature and guards the handler.
 void register_event(rs::addon_event event, void *callback);
 void unregister_event(rs::addon_event event, void *callback);
 
-template <rs::addon_event Event>
-void register_event(typename event_callback<Event>::type callback) {
-    register_event(Event, reinterpret_cast<void *>(callback));
-}
-template <rs::addon_event Event>
-void unregister_event(typename event_callback<Event>::type callback) {
-    unregister_event(Event, reinterpret_cast<void *>(callback));
-}
-
 // ReShadeRegisterOverlay / ReShadeUnregisterOverlay; a null title registers
-// the plug-in's settings panel.
+// the plug-in's settings panel. Plug-ins use the guarded form in
+// handler_registration.hpp.
 void register_overlay(const char *title, rs::overlay_callback callback);
 void unregister_overlay(const char *title, rs::overlay_callback callback);
 
@@ -76,3 +56,5 @@ std::optional<std::string> get_config_string(rs::effect_runtime *runtime, const 
 // ReShadeGetBasePath: raw form, and the whole path (nullopt on failure).
 bool get_base_path(char *path, size_t *size);
 std::optional<std::string> get_base_path_string();
+
+} // namespace addon

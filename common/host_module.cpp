@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+namespace addon {
+
 platform::module_handle addon_module(platform::module_handle module) {
     static const platform::module_handle own_module = module;
     return own_module;
@@ -35,3 +37,5 @@ platform::module_handle find_host_module() {
         cached.store(host, std::memory_order_release);
     return host;
 }
+
+} // namespace addon

@@ -3,9 +3,11 @@
 // ReShadeRegisterAddon and ReShadeUnregisterAddon.
 #pragma once
 
-#include "platform/platform.hpp"
+#include "platform.hpp"
 
 #include <functional>
+
+namespace addon {
 
 // The plug-in's own module handle. The entry point makes the first call with
 // the handle it received; every later call passes nothing and gets that one.
@@ -21,3 +23,5 @@ platform::module_handle find_host_module();
 using module_enumerator = std::function<bool(platform::module_handle *buffer, uint32_t buffer_bytes, uint32_t *needed_bytes)>;
 using export_finder = std::function<void *(platform::module_handle module, const char *name)>;
 platform::module_handle search_host_module(const module_enumerator &enumerate, const export_finder &find);
+
+} // namespace addon

@@ -1,6 +1,6 @@
 #include "icon_resource.hpp"
 
-#include "addon_assert.hpp"
+#include "assertion.hpp"
 #include "log.hpp"
 
 #include <stb_image.h>
@@ -9,13 +9,15 @@
 #include <bit>
 #include <climits>
 
+namespace addon {
+
 uint16_t icon_mip_levels(uint32_t width, uint32_t height) {
     return uint16_t(std::bit_width(std::min(width, height)));
 }
 
 IconResource::IconResource(const std::vector<uint8_t> &bytes, rs::effect_runtime *runtime, rs::device *device)
     : device(device) {
-    ADDON_ASSERT(runtime != nullptr && device != nullptr);
+    ADDON_ASSERT(runtime != nullptr && device != nullptr, "an icon is made for a runtime on a device");
 
     int width = 0, height = 0, channels = 0;
     stbi_uc *pixels = nullptr;
@@ -73,3 +75,5 @@ IconResource::~IconResource() {
     if (texture != 0)
         device->destroy_resource(texture);
 }
+
+} // namespace addon

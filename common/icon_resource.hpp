@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace addon {
+
 class IconResource {
 public:
     // Decodes the PNG bytes and builds and fills the texture through the
@@ -31,3 +33,5 @@ public:
 // Mip levels of a full chain down to 1 texel on the shorter side: the bit
 // width of min(width, height) (10 for 512 x 512, 9 for 512 x 256).
 uint16_t icon_mip_levels(uint32_t width, uint32_t height);
+
+} // namespace addon

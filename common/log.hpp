@@ -8,6 +8,8 @@
 #include "format_message.hpp"
 #include "host/host_api.hpp"
 
+namespace addon {
+
 void log_message(rs::log_level level, const char *text) noexcept;
 
 template <typename... Arguments>
@@ -31,3 +33,5 @@ template <typename... Arguments>
 void log_info(std::string_view pattern, const Arguments &...arguments) noexcept {
     log_format(rs::log_level::info, pattern, arguments...);
 }
+
+} // namespace addon

@@ -15,13 +15,15 @@
 // keeps its values and flags.
 #pragma once
 
-#include "addon_assert.hpp"
+#include "assertion.hpp"
 #include "host/host_api.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <type_traits>
+
+namespace addon {
 
 // The host accessors for each element type.
 template <typename T> struct uniform_access;
@@ -61,7 +63,7 @@ public:
     // Copies the defaults into both values and initial_values; the mirror
     // starts dirty and not found.
     managed_effect_variable(const char *name, std::initializer_list<T> initial_values) : name(name) {
-        ADDON_ASSERT(initial_values.size() == N);
+        ADDON_ASSERT(initial_values.size() == N, "one initial value per element");
         size_t i = 0;
         for (const T &value : initial_values) {
             if (i == N)
@@ -73,11 +75,11 @@ public:
     }
 
     T &operator[](size_t i) {
-        ADDON_ASSERT(i < N);
+        ADDON_ASSERT(i < N, "element index within the variable");
         return values[i];
     }
     const T &operator[](size_t i) const {
-        ADDON_ASSERT(i < N);
+        ADDON_ASSERT(i < N, "element index within the variable");
         return values[i];
     }
 
@@ -122,3 +124,5 @@ public:
     const char *name;              // a literal, not owned
     size_t count = N;              // element count passed to the host
 };
+
+} // namespace addon

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace addon {
+
 // An identifier from its registry text "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}",
 // laid out in memory as the Windows GUID structure is (the first three groups
 // little-endian, the last two as written).
@@ -28,14 +30,6 @@ consteval rs::private_data_id private_data_id_from(const char (&text)[39]) {
     return id;
 }
 
-// Device and runtime records of the grading plug-in (one identifier serves
-// both: they hang off different host objects).
-inline constexpr rs::private_data_id grading_private_data_id = private_data_id_from("{88B1C296-F7EE-11ED-B67E-0242AC120002}");
-// Runtime record of the LUT manager.
-inline constexpr rs::private_data_id lut_private_data_id = private_data_id_from("{6666C296-F7EE-11ED-B67E-0242AC120002}");
-// Device record of the depth-of-field plug-in.
-inline constexpr rs::private_data_id dof_private_data_id = private_data_id_from("{CF27BF26-87F2-46E3-9670-29A196A7616B}");
-
 // The record attached under id, or null when there is none.
 template <typename Record>
 Record *get_private_record(const rs::api_object *object, const rs::private_data_id &id) {
@@ -52,3 +46,5 @@ void set_private_record(rs::api_object *object, const rs::private_data_id &id, R
 inline void clear_private_record(rs::api_object *object, const rs::private_data_id &id) {
     object->set_private_data(id.bytes, 0);
 }
+
+} // namespace addon

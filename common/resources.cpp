@@ -2,6 +2,8 @@
 
 #include "host_module.hpp"
 
+namespace addon {
+
 std::vector<uint8_t> load_resource(const wchar_t *name) {
     try {
         return platform::load_resource(addon_module(), name);
@@ -9,3 +11,5 @@ std::vector<uint8_t> load_resource(const wchar_t *name) {
         return {};   // out of memory copying the bytes
     }
 }
+
+} // namespace addon

@@ -4,5 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+namespace addon {
+
 // All bytes of the resource, or empty when it is missing or cannot be read.
 std::vector<uint8_t> load_resource(const wchar_t *name);
+
+} // namespace addon

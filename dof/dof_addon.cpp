@@ -2,23 +2,30 @@
 // registration and unregistration of every handler, in the order the host
 // sees them.
 #include "addon_lifecycle.hpp"
+#include "handler_registration.hpp"
 #include "host_exports.hpp"
-#include "platform/export.hpp"
-#include "platform/module_entry.hpp"
+#include "host/export.hpp"
+#include "host/module_entry.hpp"
 
 extern "C" {
-PLATFORM_EXPORT const char *NAME = "TARNWICK Sedrin DOF";
-PLATFORM_EXPORT const char *DESCRIPTION =
+MODULE_EXPORT const char *NAME = "TARNWICK Sedrin DOF";
+MODULE_EXPORT const char *DESCRIPTION =
     "Renders highest-quality Depth of Field by jittering the camera and stacking frames. Requires IGCS by Ferrow_Ix to work!";
-PLATFORM_EXPORT const char *AUTHOR = "Tarnwick";
+MODULE_EXPORT const char *AUTHOR = "Tarnwick";
 }
+
+namespace dof {
+
+using namespace addon;
 
 namespace {
 
 constexpr uint32_t api_version = 18;
 constexpr uint32_t toolkit_version = 19250;
 
-// Handlers; the depth-of-field runtime fills them in.
+// Handlers of the events the plug-in takes part in. They do nothing until
+// the depth-of-field runtime exists, but registering the full set now keeps
+// the module's host contract (what it registers and in which order) fixed.
 void on_init_device(rs::device *) {}
 void on_destroy_device(rs::device *) {}
 void on_init_effect_runtime(rs::effect_runtime *) {}
@@ -32,37 +39,39 @@ void about_panel(rs::effect_runtime *) {}
 bool attach(platform::module_handle module) {
     if (!bind_to_host(module, api_version, toolkit_version))
         return false;
-    // Own start-up (the data resources, then the generators) goes here, before any handler is
-    // registered; a failure there calls unbind_from_host() and fails the load.
+    // The plug-in's own start-up belongs before the first registration, so
+    // that a failure can still unbind and fail the load with nothing left
+    // registered.
 
     using enum rs::addon_event;
-    register_event<init_device>(on_init_device);
-    register_event<destroy_device>(on_destroy_device);
-    register_event<init_effect_runtime>(on_init_effect_runtime);
-    register_event<destroy_effect_runtime>(on_destroy_effect_runtime);
-    register_event<reshade_begin_effects>(on_reshade_begin_effects);
-    register_event<reshade_reloaded_effects>(on_reshade_reloaded_effects);
-    register_event<reshade_overlay>(on_reshade_overlay);
-    register_event<reshade_open_overlay>(on_reshade_open_overlay);
-    register_overlay(nullptr, about_panel);
+    register_event<init_device, on_init_device>();
+    register_event<destroy_device, on_destroy_device>();
+    register_event<init_effect_runtime, on_init_effect_runtime>();
+    register_event<destroy_effect_runtime, on_destroy_effect_runtime>();
+    register_event<reshade_begin_effects, on_reshade_begin_effects>();
+    register_event<reshade_reloaded_effects, on_reshade_reloaded_effects>();
+    register_event<reshade_overlay, on_reshade_overlay>();
+    register_event<reshade_open_overlay, on_reshade_open_overlay>();
+    register_overlay<about_panel>(nullptr);
     return true;
 }
 
 void detach() {
     using enum rs::addon_event;
-    unregister_overlay(nullptr, about_panel);
-    unregister_event<reshade_open_overlay>(on_reshade_open_overlay);
-    unregister_event<reshade_overlay>(on_reshade_overlay);
-    unregister_event<reshade_reloaded_effects>(on_reshade_reloaded_effects);
-    unregister_event<reshade_begin_effects>(on_reshade_begin_effects);
-    unregister_event<destroy_effect_runtime>(on_destroy_effect_runtime);
-    unregister_event<init_effect_runtime>(on_init_effect_runtime);
-    unregister_event<destroy_device>(on_destroy_device);
-    unregister_event<init_device>(on_init_device);
+    unregister_overlay<about_panel>(nullptr);
+    unregister_event<reshade_open_overlay, on_reshade_open_overlay>();
+    unregister_event<reshade_overlay, on_reshade_overlay>();
+    unregister_event<reshade_reloaded_effects, on_reshade_reloaded_effects>();
+    unregister_event<reshade_begin_effects, on_reshade_begin_effects>();
+    unregister_event<destroy_effect_runtime, on_destroy_effect_runtime>();
+    unregister_event<init_effect_runtime, on_init_effect_runtime>();
+    unregister_event<destroy_device, on_destroy_device>();
+    unregister_event<init_device, on_init_device>();
 }
 
 } // namespace
+} // namespace dof
 
-bool platform::addon_main(void *module, entry_reason reason) {
-    return run_entry_point(module, reason, attach, detach);
+bool rs::addon_main(void *module, entry_reason reason) {
+    return addon::run_entry_point(module, reason, dof::attach, dof::detach);
 }

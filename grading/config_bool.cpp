@@ -5,6 +5,10 @@
 
 #include "host_exports.hpp"
 
+namespace grading {
+
+using namespace addon;
+
 std::optional<int> parse_config_integer(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
@@ -26,3 +30,5 @@ bool get_config_bool(rs::effect_runtime *runtime, const char *section, const cha
     value = *number != 0;
     return true;
 }
+
+} // namespace grading

@@ -8,6 +8,8 @@
 
 namespace rs { class effect_runtime; }
 
+namespace grading {
+
 // A base-10 integer with an optional leading minus sign, read up to the first
 // character that is not a digit ("12abc" is 12). Nothing when no digit comes
 // first (words, empty text, "+1", " 1") or the value overflows a 32-bit int.
@@ -17,3 +19,5 @@ std::optional<int> parse_config_integer(std::string_view text);
 // sets value to (integer != 0). False, with value untouched, when the key is
 // absent, too long, or not an integer.
 bool get_config_bool(rs::effect_runtime *runtime, const char *section, const char *key, bool &value);
+
+} // namespace grading

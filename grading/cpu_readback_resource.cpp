@@ -2,8 +2,12 @@
 
 #include <cstring>
 
-#include "addon_assert.hpp"
+#include "assertion.hpp"
 #include "preset_variable.hpp"
+
+namespace grading {
+
+using namespace addon;
 
 namespace {
 
@@ -13,8 +17,8 @@ constexpr size_t channels = 4;
 
 cpu_readback_resource::cpu_readback_resource(rs::device *device, const rs::resource_desc &desc, std::string name)
     : device(device), desc(desc), name(std::move(name)) {
-    ADDON_ASSERT(desc.type == rs::resource_type::texture_2d);
-    ADDON_ASSERT(desc.texture.format == rs::format::r32g32b32a32_float);
+    ADDON_ASSERT(desc.type == rs::resource_type::texture_2d, "read-back copies are 2-D textures");
+    ADDON_ASSERT(desc.texture.format == rs::format::r32g32b32a32_float, "read-back copies hold four floats per texel");
 
     const uint32_t width = desc.texture.width, height = desc.texture.height;
     data.assign(size_t(width) * height * channels, 0.0f);
@@ -80,3 +84,5 @@ void cpu_readback_resource::update(rs::effect_runtime *runtime) {
     }
     device->unmap_texture_region(staging[index], 0);
 }
+
+} // namespace grading

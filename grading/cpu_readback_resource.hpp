@@ -19,6 +19,8 @@
 
 #include "host/host_api.hpp"
 
+namespace grading {
+
 class cpu_readback_resource {
 public:
     static constexpr size_t ring_size = 3;
@@ -45,3 +47,5 @@ public:
     std::vector<float> data;                   // width * height * 4 floats, rows packed
     bool valid = false;                        // all staging textures exist
 };
+
+} // namespace grading

@@ -1,9 +1,13 @@
 #include "grading_runtime_state.hpp"
 
-#include "addon_assert.hpp"
+#include "assertion.hpp"
 #include "config_bool.hpp"
-#include "curves_lut.hpp"
+#include "curves_lut_upload.hpp"
 #include "log.hpp"
+
+namespace grading {
+
+using namespace addon;
 
 namespace {
 
@@ -15,7 +19,7 @@ constexpr int master_channel = 3;
 } // namespace
 
 grading_runtime_state::grading_runtime_state(rs::effect_runtime *runtime) : runtime(runtime) {
-    ADDON_ASSERT(registry.size() == scalar_count);
+    ADDON_ASSERT(registry.size() == scalar_count, "every scalar joined the registry");
     read_all_from_runtime();
 
     // 256 texels of four histograms (red, green, blue, luma), one per channel.
@@ -33,7 +37,7 @@ void grading_runtime_state::read_all_from_runtime() {
         variable->read_from_runtime(runtime);
     for (ColoristaVariable &band : colorista_bands)
         band.read_from_runtime(runtime);
-    for (cubic_spline *curve : {&curve_rgb, &curve_r, &curve_g, &curve_b})
+    for (spline_mirror *curve : {&curve_rgb, &curve_r, &curve_g, &curve_b})
         curve->read_from_runtime(runtime);
 
     // The stored value is kept as it is (it is the user's preset); only its
@@ -78,7 +82,7 @@ void grading_runtime_state::write_all_to_runtime() {
 
 void grading_runtime_state::refresh_curves_lut() {
     // A fixed text needs no formatting, so a curve drag allocates nothing.
-    if (update_curves_lut(runtime, {curve_rgb, curve_r, curve_g, curve_b}, bw_enable.values[0]))
+    if (update_curves_lut(runtime, {curve_rgb.spline, curve_r.spline, curve_g.spline, curve_b.spline}, bw_enable.values[0]))
         log_message(rs::log_level::info, "updating LUTs...");
 }
 
@@ -87,7 +91,7 @@ void grading_runtime_state::reset_all_to_default() {
         variable->reset_to_default();
     for (ColoristaVariable &band : colorista_bands)
         band.reset_to_default();
-    for (cubic_spline *curve : {&curve_rgb, &curve_r, &curve_g, &curve_b})
+    for (spline_mirror *curve : {&curve_rgb, &curve_r, &curve_g, &curve_b})
         curve->reset_to_default();
 }
 
@@ -96,7 +100,7 @@ int grading_runtime_state::curves_channel() const {
     return mode >= 0 && mode <= master_channel ? mode : master_channel;
 }
 
-cubic_spline &grading_runtime_state::selected_curve() {
+spline_mirror &grading_runtime_state::selected_curve() {
     switch (curves_channel()) {
     case 0:  return curve_r;
     case 1:  return curve_g;
@@ -104,3 +108,5 @@ cubic_spline &grading_runtime_state::selected_curve() {
     default: return curve_rgb;
     }
 }
+
+} // namespace grading

@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "cpu_readback_resource.hpp"
-#include "cubic_spline.hpp"
+#include "spline_mirror.hpp"
 #include "preset_variable.hpp"
+
+namespace grading {
 
 // A scalar variable that appends itself to the record's registry when it is
 // constructed, so member order is registry order (and so the order of every
@@ -60,16 +62,16 @@ struct grading_runtime_state {
     // A preset may hold any integer; values outside 0 … 3 select the master.
     int curves_channel() const;
     // The curve edited and shown for curves_channel().
-    cubic_spline &selected_curve();
+    spline_mirror &selected_curve();
 
     rs::effect_runtime *runtime;   // not owned
     std::unique_ptr<cpu_readback_resource> histogram_readback;
     std::vector<preset_mapped *> registry;   // the 30 scalars, not owned
 
-    cubic_spline curve_rgb{"RGB", 0.0f, 0.0f, 1.0f, 1.0f, false};
-    cubic_spline curve_r{"R", 0.0f, 0.0f, 1.0f, 1.0f, false};
-    cubic_spline curve_g{"G", 0.0f, 0.0f, 1.0f, 1.0f, false};
-    cubic_spline curve_b{"B", 0.0f, 0.0f, 1.0f, 1.0f, false};
+    spline_mirror curve_rgb{"RGB", 0.0f, 0.0f, 1.0f, 1.0f, false};
+    spline_mirror curve_r{"R", 0.0f, 0.0f, 1.0f, 1.0f, false};
+    spline_mirror curve_g{"G", 0.0f, 0.0f, 1.0f, 1.0f, false};
+    spline_mirror curve_b{"B", 0.0f, 0.0f, 1.0f, 1.0f, false};
 
     // Read by the plug-in itself: the lookup-texture mode, which curves are
     // pushed, which scope list applies.
@@ -119,3 +121,5 @@ struct grading_runtime_state {
     registered_variable<float> bw_pre_hue{registry, "E_BW_PRE_HUE", 0.0f};
     registered_variable<float> bw_pre_sat{registry, "E_BW_PRE_SAT", 0.0f};
 };
+
+} // namespace grading

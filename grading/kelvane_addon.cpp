@@ -15,19 +15,24 @@
 #include "addon_lifecycle.hpp"
 #include "grading_device_state.hpp"
 #include "grading_runtime_state.hpp"
+#include "handler_registration.hpp"
 #include "host_exports.hpp"
 #include "log.hpp"
-#include "platform/export.hpp"
-#include "platform/module_entry.hpp"
+#include "host/export.hpp"
+#include "host/module_entry.hpp"
 #include "private_data.hpp"
 #include "resources.hpp"
 #include "settings_panel.hpp"
 
 extern "C" {
-PLATFORM_EXPORT const char *NAME = "TARNWICK Kelvane+";
-PLATFORM_EXPORT const char *DESCRIPTION = "Professional color grading suite for ReShade.";
-PLATFORM_EXPORT const char *AUTHOR = "Tarnwick";
+MODULE_EXPORT const char *NAME = "TARNWICK Kelvane+";
+MODULE_EXPORT const char *DESCRIPTION = "Professional color grading suite for ReShade.";
+MODULE_EXPORT const char *AUTHOR = "Tarnwick";
 }
+
+namespace grading {
+
+using namespace addon;
 
 namespace {
 
@@ -35,6 +40,10 @@ constexpr uint32_t api_version = 18;
 constexpr uint32_t toolkit_version = 19222;
 
 constexpr const char *grading_technique = "Tarnwick_KelvanePlus";
+
+// Device and runtime records hang off their host objects under this one
+// identifier (they live on different objects, so they never collide).
+constexpr rs::private_data_id grading_private_data_id = private_data_id_from("{88B1C296-F7EE-11ED-B67E-0242AC120002}");
 
 // The wheel pictures as PNG bytes, read from the module at load and kept
 // until unload. Written only by the entry point, read by the device handlers.
@@ -186,37 +195,38 @@ bool attach(platform::module_handle module) {
     hue_wheels_image = load_resource(L"RESOURCE_HUE_WHEELS");
 
     using enum rs::addon_event;
-    register_event<init_device>(on_init_device);
-    register_event<destroy_device>(on_destroy_device);
-    register_event<init_effect_runtime>(on_init_effect_runtime);
-    register_event<destroy_effect_runtime>(on_destroy_effect_runtime);
-    register_event<reshade_reloaded_effects>(on_reshade_reloaded_effects);
-    register_event<reshade_set_current_preset_path>(on_reshade_set_current_preset_path);
-    register_event<reshade_begin_effects>(on_reshade_begin_effects);
-    register_event<reshade_finish_effects>(on_reshade_finish_effects);
-    register_event<reshade_open_overlay>(on_reshade_open_overlay);
-    register_event<reshade_overlay>(on_reshade_overlay);
-    register_overlay(nullptr, draw_settings_panel);
+    register_event<init_device, on_init_device>();
+    register_event<destroy_device, on_destroy_device>();
+    register_event<init_effect_runtime, on_init_effect_runtime>();
+    register_event<destroy_effect_runtime, on_destroy_effect_runtime>();
+    register_event<reshade_reloaded_effects, on_reshade_reloaded_effects>();
+    register_event<reshade_set_current_preset_path, on_reshade_set_current_preset_path>();
+    register_event<reshade_begin_effects, on_reshade_begin_effects>();
+    register_event<reshade_finish_effects, on_reshade_finish_effects>();
+    register_event<reshade_open_overlay, on_reshade_open_overlay>();
+    register_event<reshade_overlay, on_reshade_overlay>();
+    register_overlay<draw_settings_panel>(nullptr);
     return true;
 }
 
 void detach() {
     using enum rs::addon_event;
-    unregister_event<init_device>(on_init_device);
-    unregister_event<destroy_device>(on_destroy_device);
-    unregister_event<init_effect_runtime>(on_init_effect_runtime);
-    unregister_event<destroy_effect_runtime>(on_destroy_effect_runtime);
-    unregister_event<reshade_reloaded_effects>(on_reshade_reloaded_effects);
-    unregister_event<reshade_set_current_preset_path>(on_reshade_set_current_preset_path);
-    unregister_event<reshade_begin_effects>(on_reshade_begin_effects);
-    unregister_event<reshade_finish_effects>(on_reshade_finish_effects);
-    unregister_event<reshade_overlay>(on_reshade_overlay);
-    unregister_event<reshade_open_overlay>(on_reshade_open_overlay);
-    unregister_overlay(nullptr, draw_settings_panel);
+    unregister_event<init_device, on_init_device>();
+    unregister_event<destroy_device, on_destroy_device>();
+    unregister_event<init_effect_runtime, on_init_effect_runtime>();
+    unregister_event<destroy_effect_runtime, on_destroy_effect_runtime>();
+    unregister_event<reshade_reloaded_effects, on_reshade_reloaded_effects>();
+    unregister_event<reshade_set_current_preset_path, on_reshade_set_current_preset_path>();
+    unregister_event<reshade_begin_effects, on_reshade_begin_effects>();
+    unregister_event<reshade_finish_effects, on_reshade_finish_effects>();
+    unregister_event<reshade_overlay, on_reshade_overlay>();
+    unregister_event<reshade_open_overlay, on_reshade_open_overlay>();
+    unregister_overlay<draw_settings_panel>(nullptr);
 }
 
 } // namespace
+} // namespace grading
 
-bool platform::addon_main(void *module, entry_reason reason) {
-    return run_entry_point(module, reason, attach, detach);
+bool rs::addon_main(void *module, entry_reason reason) {
+    return addon::run_entry_point(module, reason, grading::attach, grading::detach);
 }

@@ -2,6 +2,8 @@
 
 #include "host/imgui_forwarders.hpp"
 
+namespace grading {
+
 void draw_settings_panel(rs::effect_runtime *) {
     ImGui::Text("%s", "Copyright (c) Tarnwick. All rights reserved.");
     ImGui::PushTextWrapPos(0.0f);
@@ -12,3 +14,5 @@ void draw_settings_panel(rs::effect_runtime *) {
     }
     ImGui::PopTextWrapPos();
 }
+
+} // namespace grading

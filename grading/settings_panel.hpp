@@ -5,4 +5,8 @@
 
 namespace rs { class effect_runtime; }
 
+namespace grading {
+
 void draw_settings_panel(rs::effect_runtime *runtime);
+
+} // namespace grading

@@ -1,6 +1,6 @@
 #include "addon_registry.hpp"
 
-#include "platform/module_entry.hpp"
+#include "host/module_entry.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -68,7 +68,7 @@ loaded_addon *addon_registry::load(const std::string &path) {
         in_entry_point_ = module;
         bool attached = false;
         try {
-            attached = entry(module, platform::process_attach);
+            attached = entry(module, rs::process_attach);
         } catch (...) {
             log_.error(fmt::format("entry point of {} threw an exception", path));
         }
@@ -115,7 +115,7 @@ void addon_registry::unload(loaded_addon *addon) {
         const auto entry = reinterpret_cast<addon_entry_point_fn>(os::find_symbol(module, "addon_entry_point"));
         try {
             if (entry)
-                entry(module, platform::process_detach);
+                entry(module, rs::process_detach);
         } catch (...) {
             log_.error(fmt::format("entry point of {} threw an exception while unloading", addon->path));
         }

@@ -1,15 +1,12 @@
 // The host's exports, looked up by name by the plug-ins. Every call is
 // recorded in the trace with its main argument. No exception leaves here.
+#include "host/export.hpp"
 #include "simulator.hpp"
 #include "text_buffer.hpp"
 
 #include <fmt/format.h>
 
-#if defined(_WIN32)
-#define HOST_EXPORT extern "C" __declspec(dllexport)
-#else
-#define HOST_EXPORT extern "C" __attribute__((visibility("default")))
-#endif
+#define HOST_EXPORT extern "C" MODULE_EXPORT
 
 using hostsim::simulator;
 

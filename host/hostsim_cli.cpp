@@ -3,17 +3,14 @@
 // everything else stays hidden inside the library.
 #include "os.hpp"
 #include "script_runner.hpp"
+#include "host/export.hpp"
 #include "simulator.hpp"
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
-#if defined(_WIN32)
-#define HOST_EXPORT extern "C" __declspec(dllexport)
-#else
-#define HOST_EXPORT extern "C" __attribute__((visibility("default")))
-#endif
+#define HOST_EXPORT extern "C" MODULE_EXPORT
 
 namespace hostsim {
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace hostsim::os {
 
@@ -34,5 +35,9 @@ std::string executable_path();
 // would otherwise turn every line end into CR LF), so that every system
 // prints the same lines.
 void use_binary_standard_output();
+// The spellings under which this program can open a file of the machine's
+// own file system, most direct first: the path itself, and under Wine also
+// the same path on drive Z:, where Wine maps the Unix root.
+std::vector<std::string> machine_path_spellings(const std::string &machine_path);
 
 } // namespace hostsim::os

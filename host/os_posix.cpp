@@ -69,4 +69,6 @@ std::string executable_path() {
 
 void use_binary_standard_output() {}
 
+std::vector<std::string> machine_path_spellings(const std::string &machine_path) { return {machine_path}; }
+
 } // namespace hostsim::os

@@ -113,4 +113,8 @@ void use_binary_standard_output() {
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
+std::vector<std::string> machine_path_spellings(const std::string &machine_path) {
+    return {machine_path, "Z:" + machine_path};
+}
+
 } // namespace hostsim::os

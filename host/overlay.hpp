@@ -5,7 +5,7 @@
 //
 // Call flow per host frame while the overlay is open:
 //   begin_frame(...)            toolkit new frame with this frame's input
-//   <host raises event 81>      plug-ins draw their windows through the table
+//   <host raises reshade_overlay> plug-ins draw their windows through the table
 //   draw_settings_panels(...)   the host's add-on window, one header per add-on
 //   end_frame()                 draw data and item records kept for queries
 #pragma once

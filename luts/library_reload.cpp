@@ -9,6 +9,10 @@
 #include "path_text.hpp"
 #include "runtime_data.hpp"
 
+namespace luts {
+
+using namespace addon;
+
 void reload_library(rs::effect_runtime *runtime) {
     const std::optional<std::string> base_path = get_base_path_string();
     if (!base_path || base_path->empty())
@@ -32,3 +36,5 @@ void reload_library(rs::effect_runtime *runtime) {
     }
     read_favorites(state);
 }
+
+} // namespace luts

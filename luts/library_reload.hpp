@@ -5,6 +5,10 @@
 
 #include "host/host_api.hpp"
 
-// Event 78. Reads the folder "LUTs" and its "LUTs.csv" under the host's base
+namespace luts {
+
+// reshade_reloaded_effects: reads the folder "LUTs" and its "LUTs.csv" under the host's base
 // path; does nothing when the host reports no base path.
 void reload_library(rs::effect_runtime *runtime);
+
+} // namespace luts

@@ -6,6 +6,10 @@
 #include "lut_image.hpp"
 #include "path_text.hpp"
 
+namespace luts {
+
+using namespace addon;
+
 lut_atlas_texture::lut_atlas_texture(rs::device *device, std::string semantic)
     : device(device), semantic(std::move(semantic)) {}
 
@@ -82,3 +86,5 @@ void lut_atlas_texture::release_tick() {
     }
     ++frame_counter;
 }
+
+} // namespace luts

@@ -18,6 +18,8 @@
 #include "host/host_api.hpp"
 #include "lut_library.hpp"
 
+namespace luts {
+
 class lut_atlas_texture {
 public:
     // Ticks a replaced texture waits before it is released, and the most
@@ -66,3 +68,5 @@ private:
     void destroy_pair(rs::resource texture, rs::resource_view view);
     void upload_current();
 };
+
+} // namespace luts

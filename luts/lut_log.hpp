@@ -5,7 +5,11 @@
 #include "log.hpp"
 #include "lut_messages.hpp"
 
+namespace luts {
+
 inline void log_lut_messages(const lut_messages &messages) noexcept {
     for (const lut_message &message : messages)
-        log_message(rs::log_level(message.level), message.text.c_str());
+        addon::log_message(rs::log_level(message.level), message.text.c_str());
 }
+
+} // namespace luts

@@ -14,7 +14,9 @@
 #include "favorites.hpp"
 #include "lut_library.hpp"
 #include "lut_metadata.hpp"
-#include "platform/platform.hpp"
+#include "platform.hpp"
+
+namespace luts {
 
 struct lut_manager_state {
     platform::rw_lock library_lock;
@@ -28,3 +30,5 @@ struct lut_manager_state {
 };
 
 lut_manager_state &lut_manager();
+
+} // namespace luts

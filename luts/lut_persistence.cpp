@@ -6,6 +6,10 @@
 #include "log.hpp"
 #include "lut_log.hpp"
 
+namespace luts {
+
+using namespace addon;
+
 void read_preset(runtime_data &data, const lut_library &library) {
     log_info("Reading preset...");
     rs::effect_runtime *runtime = data.runtime;
@@ -72,3 +76,5 @@ void save_favorites(lut_manager_state &state) {
                      favorites_text(state.favorites, state.unmatched_favorites).c_str());
     log_info("Saved favorites.");
 }
+
+} // namespace luts

@@ -2,6 +2,8 @@
 // the semantic its atlas texture is bound to.
 #pragma once
 
+namespace luts {
+
 inline constexpr const char *mosaik_effect_file = "Tarnwick_MOSAIK.fx";
 inline constexpr const char *mosaik_technique = "Tarnwick_Mosaik";
 inline constexpr const char *mosaik_texture_semantic = "TARN_MOSAIK";
@@ -14,3 +16,5 @@ inline constexpr const char *mosaik_uniform_source_atlas = "MOSAIK_SOURCE_ATLAS"
 // Host configuration of the favourites.
 inline constexpr const char *mosaik_config_section = "MOSAIK";
 inline constexpr const char *mosaik_config_favorites_key = "Favorites";
+
+} // namespace luts

@@ -3,6 +3,13 @@
 #include "log.hpp"
 #include "private_data.hpp"
 
+namespace luts {
+
+using namespace addon;
+
+// The runtime record hangs off its effect runtime under this identifier.
+constexpr rs::private_data_id lut_private_data_id = private_data_id_from("{6666C296-F7EE-11ED-B67E-0242AC120002}");
+
 runtime_data *find_runtime_data(const rs::effect_runtime *runtime) {
     return runtime != nullptr ? get_private_record<runtime_data>(runtime, lut_private_data_id) : nullptr;
 }
@@ -66,3 +73,5 @@ void choose_lut(runtime_data &data, const lut_entry &entry, uint32_t row) {
     data.atlas_index.values[0] = int32_t(row);
     data.atlas_index.dirty = true;
 }
+
+} // namespace luts

@@ -17,15 +17,17 @@
 #include "managed_effect_variable.hpp"
 #include "mosaik_names.hpp"
 
+namespace luts {
+
 struct runtime_data {
     rs::effect_runtime *runtime = nullptr;   // not owned
 
     // A mirror is written to the effect only once the preset read found its
     // uniform, and only while dirty.
-    managed_effect_variable<int32_t, 1> atlas_index{mosaik_uniform_atlas_index, {0}};
-    managed_effect_variable<uint32_t, 1> tile_size{mosaik_uniform_tile_size, {0}};
-    managed_effect_variable<uint32_t, 1> tile_amount{mosaik_uniform_tile_amount, {0}};
-    managed_effect_variable<uint32_t, 2> source_atlas{mosaik_uniform_source_atlas, {0, 0}};
+    addon::managed_effect_variable<int32_t, 1> atlas_index{mosaik_uniform_atlas_index, {0}};
+    addon::managed_effect_variable<uint32_t, 1> tile_size{mosaik_uniform_tile_size, {0}};
+    addon::managed_effect_variable<uint32_t, 1> tile_amount{mosaik_uniform_tile_amount, {0}};
+    addon::managed_effect_variable<uint32_t, 2> source_atlas{mosaik_uniform_source_atlas, {0, 0}};
 
     std::unique_ptr<lut_atlas_texture> atlas;
 
@@ -41,11 +43,11 @@ struct runtime_data {
 // The record attached to `runtime`, or null.
 runtime_data *find_runtime_data(const rs::effect_runtime *runtime);
 
-// Event 9: creates the record with unfound, dirty mirrors and an empty texture
+// init_effect_runtime: creates the record with unfound, dirty mirrors and an empty texture
 // holder on the runtime's device, and attaches it. Reads nothing from disk.
 void init_runtime(rs::effect_runtime *runtime);
 
-// Event 10: detaches the record and frees it with its holder, whose textures
+// destroy_effect_runtime: detaches the record and frees it with its holder, whose textures
 // and views go back to the device.
 void destroy_runtime(rs::effect_runtime *runtime);
 
@@ -53,7 +55,8 @@ void destroy_runtime(rs::effect_runtime *runtime);
 // tile_amount in this order) and a pending texture binding to the effect.
 void push_uniforms(runtime_data &data);
 
-// The per-frame work of events 75 and 76 for the runtime's record, if any:
+// The per-frame work of frame_tick and reshade_begin_effects for the
+// runtime's record, if any:
 // release the textures that are old enough, then push what is dirty.
 void frame_tick(rs::effect_runtime *runtime);
 void begin_effects(rs::effect_runtime *runtime);
@@ -62,3 +65,5 @@ void begin_effects(rs::effect_runtime *runtime);
 // selected and its hash and tile geometry go into the mirrors; the row always
 // does. Every changed mirror is marked dirty.
 void choose_lut(runtime_data &data, const lut_entry &entry, uint32_t row);
+
+} // namespace luts

@@ -12,6 +12,10 @@
 #include "path_text.hpp"
 #include "runtime_data.hpp"
 
+namespace luts {
+
+using namespace addon;
+
 namespace {
 
 constexpr uint32_t shift_key = 0x10;
@@ -226,3 +230,5 @@ void draw_settings_panel(rs::effect_runtime *runtime) {
     draw_favorites(panel);
     draw_library(panel);
 }
+
+} // namespace luts

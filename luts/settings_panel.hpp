@@ -10,4 +10,8 @@
 
 #include "host/host_api.hpp"
 
+namespace luts {
+
 void draw_settings_panel(rs::effect_runtime *runtime);
+
+} // namespace luts

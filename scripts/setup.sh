@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 deps="$root/.deps"
 
-packages=(g++ cmake make pkg-config dpkg-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=(g++ cmake make ninja-build pkg-config dpkg-dev libgtest-dev libgmock-dev libbenchmark-dev
           libfmt-dev libinih-dev fonts-font-awesome
           g++-mingw-w64-x86-64-posix wine64)
 

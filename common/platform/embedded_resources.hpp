@@ -4,7 +4,7 @@
 // addon_embedded_resources of the module it is asked about.
 #pragma once
 
-#include "platform/export.hpp"
+#include "host/export.hpp"
 
 #include <cstddef>
 

@@ -11,7 +11,7 @@
 //
 // The other grading stages (white balance, exposure, split toning, ...) are
 // not simulated: their uniforms are stored but change no pixel.
-#include "../effect_passes.hpp"
+#include "effect_passes.hpp"
 #include "kelvane_grading.hpp"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // Pixel work of the technique "Tarnwick_Mosaik": the atlas the LUT manager
 // bound to the semantic TARN_MOSAIK, cut into rows and tiles by its uniforms,
 // applied to the frame as a 3-D colour lookup (lut_apply.hpp).
-#include "host/effect_passes.hpp"
+#include "effect_passes.hpp"
 #include "lut_apply.hpp"
 
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "overlay_fonts.hpp"
 
+#include "os.hpp"
+
 #include <imgui.h>
 
 #include <cstdio>
@@ -54,13 +56,7 @@ std::string check_icon_font(const std::vector<unsigned char> &bytes) {
 } // namespace
 
 std::string locate_icon_font() {
-    const std::string candidates[] = {
-        icon_font_path,
-#if defined(_WIN32)
-        std::string("Z:") + icon_font_path,
-#endif
-    };
-    for (const std::string &candidate : candidates) {
+    for (const std::string &candidate : os::machine_path_spellings(icon_font_path)) {
         if (FILE *file = std::fopen(candidate.c_str(), "rb")) {
             std::fclose(file);
             return candidate;

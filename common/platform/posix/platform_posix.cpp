@@ -4,8 +4,8 @@
 // that needs one reopens the already loaded object with RTLD_NOLOAD and
 // closes it again at once, so the reference counts the loader keeps are left
 // as they were; the handle stays valid for as long as the object is loaded.
-#include "platform/platform.hpp"
-#include "platform/embedded_resources.hpp"
+#include "platform.hpp"
+#include "embedded_resources.hpp"
 
 #include <dlfcn.h>
 #include <link.h>

@@ -1,4 +1,4 @@
-#include "platform/win32/browser_command.hpp"
+#include "win32/browser_command.hpp"
 
 namespace platform {
 namespace {

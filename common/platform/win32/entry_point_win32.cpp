@@ -5,15 +5,15 @@
 #endif
 #include <windows.h>
 
-#include "platform/module_entry.hpp"
+#include "host/module_entry.hpp"
 
-static_assert(DLL_PROCESS_DETACH == platform::process_detach && DLL_PROCESS_ATTACH == platform::process_attach &&
-              DLL_THREAD_ATTACH == platform::thread_attach && DLL_THREAD_DETACH == platform::thread_detach,
+static_assert(DLL_PROCESS_DETACH == rs::process_detach && DLL_PROCESS_ATTACH == rs::process_attach &&
+              DLL_THREAD_ATTACH == rs::thread_attach && DLL_THREAD_DETACH == rs::thread_detach,
               "the entry reasons are the loader's own codes");
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     try {
-        return platform::addon_main(instance, platform::entry_reason(reason)) ? TRUE : FALSE;
+        return rs::addon_main(instance, rs::entry_reason(reason)) ? TRUE : FALSE;
     } catch (...) {
         return FALSE;   // nothing may unwind into the loader
     }

@@ -4,8 +4,8 @@
 // module's own RT_RCDATA entries, placed by a resource script compiled with
 // the module. Text is converted in the process's ANSI code page, as every
 // narrow path of the plug-ins is.
-#include "platform/platform.hpp"
-#include "platform/win32/browser_command.hpp"
+#include "platform.hpp"
+#include "win32/browser_command.hpp"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

@@ -1,0 +1,126 @@
+#include "lut_metadata.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "decimal_text.hpp"
+#include "file_name_hash.hpp"
+#include "path_text.hpp"
+
+namespace luts {
+
+namespace {
+
+constexpr const char *metadata_error_text = "Error while reading LUT metadata.";
+
+// The two-character label separator "\0" becomes a line feed, so that each
+// label can be read as one line of the remainder.
+std::string split_labels_at_separator(std::string_view line) {
+    std::string text;
+    text.reserve(line.size());
+    for (size_t at = 0; at < line.size(); ++at) {
+        if (line[at] == '\\' && at + 1 < line.size() && line[at + 1] == '0') {
+            text.push_back('\n');
+            ++at;
+        } else {
+            text.push_back(line[at]);
+        }
+    }
+    return text;
+}
+
+bool has_visible_character(std::string_view text) {
+    return text.find_first_not_of(" \t\n\v\f\r") != std::string_view::npos;
+}
+
+std::string trim_spaces(const std::string &text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    const size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+lut_metadata parse_metadata_line(std::string_view line) {
+    // Read as a stream on purpose: a field counts as read only while the
+    // stream stays good, which is what makes "no comma after the fourth field"
+    // and "no comma at all" invalid.
+    std::istringstream stream(split_labels_at_separator(line));
+    lut_metadata metadata;
+    metadata.valid = stream.good();
+
+    std::getline(stream, metadata.name, ',');
+    metadata.hash = file_name_hash(metadata.name);
+    metadata.valid = metadata.valid && stream.good();
+
+    int32_t *const numbers[] = {&metadata.atlas_count, &metadata.tile_size, &metadata.tile_amount};
+    for (int32_t *number : numbers) {
+        if (!metadata.valid)
+            return metadata;
+        std::string field;
+        std::getline(stream, field, ',');
+        const auto value = parse_leading_int32(field);
+        if (!value) {
+            // Not a number, or out of the 32-bit range: the line is unusable.
+            metadata.valid = false;
+            return metadata;
+        }
+        *number = *value;
+        metadata.valid = stream.good();
+    }
+    if (!metadata.valid)
+        return metadata;
+
+    std::string label;
+    while (stream.good()) {
+        std::getline(stream, label, '\n');
+        label = trim_spaces(label);
+        if (has_visible_character(label))
+            metadata.labels.push_back(label);
+    }
+    return metadata;
+}
+
+void fill_metadata_table(std::istream &text, metadata_table &table, lut_messages &messages) {
+    table.clear();
+    std::string line;
+    while (std::getline(text, line)) {
+        // A text-mode read on Windows turns CR LF into LF; do the same here so
+        // the file reads alike everywhere.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lut_metadata metadata = parse_metadata_line(line);
+        if (!metadata.valid) {
+            messages.push_back({lut_message_level::info, metadata_error_text});
+            continue;
+        }
+        const uint64_t hash = metadata.hash;
+        table.try_emplace(hash, std::make_unique<lut_metadata>(std::move(metadata)));
+    }
+}
+
+bool read_lut_metadata(const std::filesystem::path &csv_path, metadata_table &table,
+                       lut_messages &messages) {
+    std::error_code error;
+    const auto status = std::filesystem::status(csv_path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        messages.push_back({lut_message_level::info, "No LUT metadata found, inferring from files instead..."});
+        table.clear();
+        return false;
+    }
+    messages.push_back({lut_message_level::info, "Reading LUT metadata..."});
+    table.clear();
+    std::ifstream file(csv_path);
+    if (!file) {
+        messages.push_back({lut_message_level::warning,
+                            "Unable to open LUT metadata file: " + narrow_path_text(csv_path) + "."});
+        return true;
+    }
+    fill_metadata_table(file, table, messages);
+    return true;
+}
+
+} // namespace luts
