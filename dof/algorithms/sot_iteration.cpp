@@ -1,10 +1,11 @@
 #include "sot_iteration.hpp"
 
+#include "assertion.hpp"
+#include "cpu_dispatch.hpp"
 #include "parallel_for.hpp"
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -48,26 +49,20 @@ template <bool fused>
     }
 }
 
-// Without the instruction, std::fma is a slow library call, so x86
-// processors that have it get a copy of the loop compiled for it.
-#if defined(__GNUC__) && defined(__x86_64__)
-__attribute__((target("fma"))) void project_fused_fma(std::span<const float2> points, float2 d, keyed_pair *keys,
-                                                      radix_histograms &histograms) {
+// Without the instruction, std::fma is a slow library call, so processors
+// that have it get a copy of the loop compiled for it. Both copies compute
+// the same fused product, so the choice never changes a result.
+PLATFORM_TARGET_FMA void project_fused_fma(std::span<const float2> points, float2 d, keyed_pair *keys,
+                                           radix_histograms &histograms) {
     project_and_count<true>(points, d, keys, histograms);
 }
 
 void project_fused(std::span<const float2> points, float2 d, keyed_pair *keys, radix_histograms &histograms) {
-    static const bool has_fma = __builtin_cpu_supports("fma");
-    if (has_fma)
+    if (platform::cpu_has_fma())
         project_fused_fma(points, d, keys, histograms);
     else
         project_and_count<true>(points, d, keys, histograms);
 }
-#else
-void project_fused(std::span<const float2> points, float2 d, keyed_pair *keys, radix_histograms &histograms) {
-    project_and_count<true>(points, d, keys, histograms);
-}
-#endif
 
 } // namespace
 
@@ -75,9 +70,9 @@ void sot_iteration(const sot_arrays &arrays, std::span<const float2> directions,
     const size_t count = arrays.points.size();
     const size_t direction_total = directions.size();
     if (count == 0 || direction_total == 0) return;
-    assert(arrays.target.size() == count && "one target per point");
-    assert(arrays.displacement.size() >= count * direction_total && "displacements for every direction");
-    assert(arrays.keys.size() >= count && arrays.scratch.size() >= count && "sort arrays for at least one block");
+    ADDON_ASSERT(arrays.target.size() == count, "one target per point");
+    ADDON_ASSERT(arrays.displacement.size() >= count * direction_total, "displacements for every direction");
+    ADDON_ASSERT(arrays.keys.size() >= count && arrays.scratch.size() >= count, "sort arrays for at least one block");
 
     const int thread_blocks = count < parallel_point_threshold ? 1 : parallel_block_count();
 
