@@ -1,12 +1,14 @@
 #include "lut_metadata.hpp"
 
-#include <fstream>
+#include <array>
 #include <sstream>
+#include <streambuf>
 #include <system_error>
 
 #include "decimal_text.hpp"
 #include "file_name_hash.hpp"
 #include "path_text.hpp"
+#include "platform/regular_file.hpp"
 
 namespace {
 
@@ -39,6 +41,26 @@ std::string trim_spaces(const std::string &text) {
     const size_t last = text.find_last_not_of(' ');
     return text.substr(first, last - first + 1);
 }
+
+// The metadata file's bytes, read through a buffer.
+class regular_file_buffer final : public std::streambuf {
+public:
+    explicit regular_file_buffer(platform::regular_file &file) : file_(file) {}
+
+private:
+    int_type underflow() override {
+        const size_t got = file_.read_at(offset_, buffer_.data(), buffer_.size());
+        if (got == 0)
+            return traits_type::eof();
+        offset_ += got;
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+        return traits_type::to_int_type(buffer_[0]);
+    }
+
+    platform::regular_file &file_;
+    uint64_t offset_ = 0;
+    std::array<char, 64 * 1024> buffer_{};
+};
 
 } // namespace
 
@@ -111,12 +133,15 @@ bool read_lut_metadata(const std::filesystem::path &csv_path, metadata_table &ta
     }
     messages.push_back({lut_message_level::info, "Reading LUT metadata..."});
     table.clear();
-    std::ifstream file(csv_path);
-    if (!file) {
+    // Only a regular file: a named pipe would block the reload for ever.
+    platform::regular_file file;
+    if (file.open(csv_path) != platform::regular_file::open_result::opened) {
         messages.push_back({lut_message_level::warning,
                             "Unable to open LUT metadata file: " + narrow_path_text(csv_path) + "."});
         return true;
     }
-    fill_metadata_table(file, table, messages);
+    regular_file_buffer buffer(file);
+    std::istream text(&buffer);
+    fill_metadata_table(text, table, messages);
     return true;
 }
