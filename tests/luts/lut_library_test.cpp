@@ -192,6 +192,23 @@ TEST(lut_library, metadata_for_an_unreadable_image_stays_as_written) {
     EXPECT_EQ(messages[0].text.rfind("Unable to read LUT image ", 0), 0u) << messages[0].text;
 }
 
+TEST(lut_library, lists_images_in_case_insensitive_name_order_as_windows_does) {
+    // Letters compare as capitals, as the Windows file system orders a folder,
+    // so "_" (after "Z") comes after every letter.
+    const std::vector<std::string> expected = {"10.png", "9.png", "A.png", "aa.png", "a_b.png",
+                                               "b.png", "C.bmp", "y.png", "Z.png", "_x.png"};
+    temp_folder folder;
+    for (auto name = expected.rbegin(); name != expected.rend(); ++name)
+        write_png(folder / *name, 1, 1);
+    lut_library library;
+    lut_messages messages;
+    ASSERT_TRUE(collect_luts(folder.path(), library, {}, messages));
+    std::vector<std::string> listed;
+    for (const auto &entry : library)
+        listed.push_back(entry->path.filename().string());
+    EXPECT_EQ(listed, expected);
+}
+
 TEST(lut_library, listed_names_that_are_not_regular_files_are_unreadable_and_never_block) {
     temp_folder folder;
     write_png(folder / "Film.png", 1024, 32);
