@@ -33,6 +33,7 @@ void overlay::draw_settings_panels(rs::effect_runtime *, const std::vector<setti
 void overlay::end_frame() {}
 void overlay::render_over(uint8_t *, int, int, const texture_lookup &) const {}
 const std::vector<item_rect> &overlay::items() const { return state_->items; }
+size_t overlay::submitted_item_count() const { return 0; }
 std::optional<item_rect> overlay::find_item(const std::string &) const { return std::nullopt; }
 std::optional<item_rect> overlay::window_rect(const std::string &) const { return std::nullopt; }
 
