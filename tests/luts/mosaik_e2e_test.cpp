@@ -38,6 +38,10 @@ public:
         const looks::image picture = looks::make_atlas(tile_size, rows, 4);
         ASSERT_TRUE(looks::write_file(luts() / name, looks::encode_png(picture))) << name;
     }
+    void bmp_atlas(const std::string &name, int32_t tile_size, std::vector<looks::colour_transform> rows) const {
+        const looks::image picture = looks::make_atlas(tile_size, rows, 4);
+        ASSERT_TRUE(looks::write_file(luts() / name, looks::encode_bmp(picture))) << name;
+    }
     // An image of any size (collection reads only its header).
     void image(const std::string &name, int32_t width, int32_t height) const {
         const looks::image picture{width, height, 4, std::vector<uint8_t>(size_t(width) * size_t(height) * 4, 200)};
@@ -128,8 +132,10 @@ std::vector<item> parse_items(const std::vector<std::string> &lines) {
     return items;
 }
 
+// By the label the toolkit shows (the text before "##"), as click-item finds it.
 const item *find_item(const std::vector<item> &items, const std::string &label) {
-    const auto found = std::find_if(items.begin(), items.end(), [&](const item &i) { return i.label == label; });
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&](const item &i) { return i.label.substr(0, i.label.find("##")) == label; });
     return found == items.end() ? nullptr : &*found;
 }
 
@@ -384,6 +390,70 @@ TEST(mosaik_panel, rows_are_numbered_across_atlases_and_a_click_chooses_a_lut) {
         if (line.rfind("MOSAIK_", 0) == 0 || line.rfind("resources=", 0) == 0)
             reported.push_back(line);
     EXPECT_EQ(reported, expected) << chosen.output;
+}
+
+TEST(mosaik_panel, every_image_has_a_header_of_its_own_showing_its_whole_name) {
+    lut_base base("mosaik_headers");
+    base.bmp_atlas("Film.bmp", 16, {looks::warm, looks::cold, looks::sepia});
+    base.atlas("Film.png", 16, {looks::neutral, looks::invert});
+    base.atlas("Cut##Name.png", 16, {looks::neutral});
+    base.atlas("Cut.png", 16, {looks::neutral});
+
+    // One click opens one header: Film.bmp (listed first) shows its three
+    // rows, and Film.png stays closed.
+    const auto result = run_script(base.start() + "overlay open\nframe 2\nclick-item Film\nframe\nitems\nscreenshot " +
+                                   base.file("headers.png") + "\n");
+    expect_ran(result);
+    const auto items = parse_items(result.lines());
+    std::vector<std::string> numbers;
+    for (const item &i : items)
+        if (is_number(i.label))
+            numbers.push_back(i.label);
+    EXPECT_EQ(numbers, (std::vector<std::string>{"2", "3", "4"})) << result.output;   // after the rows of the two Cuts
+
+    // A name holding "##" is drawn whole: its header's text reaches further
+    // right than that of "Cut". The headers' labels hide their ids after "##".
+    std::vector<const item *> headers;
+    for (const item &i : items)
+        if (i.label.find("##") != std::string::npos && i.h > 10)
+            headers.push_back(&i);
+    ASSERT_EQ(headers.size(), 4u) << result.output;   // Cut##Name, Cut, Film.bmp, Film.png
+    const decoded_lut_image picture = decode_lut_image(std::filesystem::path(base.file("headers.png")));
+    ASSERT_TRUE(picture.rgba) << picture.failure;
+    const auto rightmost_text = [&](const item &header) {
+        int rightmost = 0;
+        for (int y = int(header.y); y < int(header.y + header.h); ++y)
+            for (int x = int(header.x); x < int(header.x + header.w); ++x) {
+                const uint8_t *p = picture.rgba.get() + (size_t(y) * size_t(picture.width) + size_t(x)) * 4;
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200)
+                    rightmost = std::max(rightmost, x);
+            }
+        return rightmost;
+    };
+    EXPECT_GT(rightmost_text(*headers[0]), rightmost_text(*headers[1]) + 20);
+}
+
+TEST(mosaik_panel, an_open_atlas_of_many_rows_lays_out_only_the_rows_in_view) {
+    lut_base base("mosaik_tall_atlas");
+    base.image("Tall.png", 1, 16384);   // tiles of 1 pixel: 16384 rows
+    const auto result = run_script(base.start() + "overlay open\nframe 2\nsubmitted-items\nclick-item Tall\nframe 2\n"
+                                                  "submitted-items\nitems\n");
+    expect_ran(result);
+    // The toolkit's items with an id, drawn or clipped, with the header
+    // closed and open: the list window shows about sixty rows.
+    const std::vector<std::string> counts = result.lines_starting_with("submitted-items=");
+    ASSERT_EQ(counts.size(), 2u) << result.output;
+    const int closed = std::stoi(counts[0].substr(16)), open = std::stoi(counts[1].substr(16));
+    EXPECT_LT(open - closed, 200) << result.output;
+
+    // The rows drawn are the first ones, numbered from 0.
+    std::vector<std::string> numbers;
+    for (const item &i : parse_items(result.lines()))
+        if (is_number(i.label))
+            numbers.push_back(i.label);
+    ASSERT_GT(numbers.size(), 10u) << result.output;
+    for (size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(numbers[i], std::to_string(i));
 }
 
 TEST(mosaik_panel, shift_wheel_steps_and_wraps_through_the_rows_of_the_loaded_atlas) {
