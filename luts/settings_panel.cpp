@@ -98,17 +98,25 @@ void draw_favorites(panel_context &panel) {
         ImGui::TableNextColumn();
         if (row % 2 == 1)
             ImGui::TableSetBgColor(ImGuiTableBgTarget_RowBg0, panel.colours.odd_favorite_row);
-        if (panel.is_active_lut(favorite.entry.hash, int32_t(favorite.index)))
+        if (!favorite.missing && panel.is_active_lut(favorite.entry.hash, int32_t(favorite.index)))
             ImGui::TableSetBgColor(ImGuiTableBgTarget_RowBg0, panel.colours.active);
         if (ImGui::Selectable(number_label(row).text, false,
                               ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowOverlap) &&
-            panel.can_choose())
+            panel.can_choose() && !favorite.missing)
             choose_lut(*panel.data, favorite.entry, favorite.index);
 
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted(stem_of(favorite.entry).c_str());
-        ImGui::TableNextColumn();
-        draw_row_label(favorite.entry, favorite.index);
+        if (favorite.missing) {
+            // Only the hash is known: the image was not in the folder at the
+            // last reload.
+            ImGui::TextColored(ImVec4(1.0f, 0.0f, 0.0f, 1.0f), "Missing image");
+            ImGui::TableNextColumn();
+            ImGui::Text("%llu - %u", static_cast<unsigned long long>(favorite.entry.hash), favorite.index);
+        } else {
+            ImGui::TextUnformatted(stem_of(favorite.entry).c_str());
+            ImGui::TableNextColumn();
+            draw_row_label(favorite.entry, favorite.index);
+        }
         ImGui::TableNextColumn();
         ImGui::PushID(row);
         const bool remove = ImGui::SmallButton("X");

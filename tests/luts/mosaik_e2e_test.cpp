@@ -198,8 +198,8 @@ TEST(mosaik_reload, reads_metadata_library_and_favourites_and_logs_each_step) {
     EXPECT_EQ(between(result, "loaded TARNWICK Mosaik", "reload"), (std::vector<std::string>{"info|Initializing...", "info|Initialized."}));
     EXPECT_TRUE(result.has_line("resources=0 views=0")) << result.output;
 
-    // The reload, in order. The two warnings about single images come in the
-    // folder's listing order, which is the file system's.
+    // The reload, in order; the two warnings about single images are
+    // counted apart.
     std::vector<std::string> reload = between(result, "reload", "resources=0 views=0");
     const std::string unreadable = "warning|Unable to read LUT image " + (base.luts() / "Broken.png").string() + ": not a PNG or BMP image.";
     const std::string mismatch = "warning|Mismatch detected between metadata and LUT file (" + (base.luts() / "Labels.png").string() + ")!";
@@ -218,11 +218,12 @@ TEST(mosaik_reload, reads_metadata_library_and_favourites_and_logs_each_step) {
                           "warning|Ignoring malformed favorite \"abc;1\".",
                       }));
 
-    // The panel: two favourites (the unknown atlas and the malformed pair are
-    // skipped), a header per readable image, none for the unreadable one.
+    // The panel: three favourites (the unknown atlas shown as missing, the
+    // malformed pair skipped), a header per readable image, none for the
+    // unreadable one.
     const auto items = parse_items(result.lines());
-    EXPECT_TRUE(find_item(items, "0") && find_item(items, "1")) << result.output;
-    EXPECT_FALSE(find_item(items, "2")) << result.output;
+    EXPECT_TRUE(find_item(items, "0") && find_item(items, "1") && find_item(items, "2")) << result.output;
+    EXPECT_FALSE(find_item(items, "3")) << result.output;
     for (const char *header : {"Film", "Strip", "Short", "Labels"})
         EXPECT_TRUE(find_item(items, header)) << header << "\n" << result.output;
     EXPECT_FALSE(find_item(items, "Broken")) << result.output;
@@ -503,6 +504,43 @@ TEST(mosaik_panel, favourites_text_after_adding_adding_again_and_removing) {
     const auto items = parse_items(between(result, "info|Reading favorites..."));
     EXPECT_TRUE(find_item(items, "0")) << result.output;
     EXPECT_TRUE(find_item(items, "X")) << result.output;
+}
+
+TEST(mosaik_panel, favourites_of_missing_images_keep_their_place_and_can_be_removed) {
+    lut_base base("mosaik_missing_favorites");
+    base.atlas("Film.png", 32, {looks::warm, looks::cold});
+    const std::string film = std::to_string(film_hash);
+    const std::string show = "config MOSAIK Favorites\n";
+    // Favourites 0 and 2 name images that are not in the folder; each of the
+    // three rows has its remove button.
+    const auto result = run_script(base.start("config MOSAIK Favorites 12345;0;" + film + ";1;67890;2;\n") +
+                                   "overlay open\nframe 2\necho first\nitems\n" + show +
+                                   "click-item X\nframe\n" + show + "echo second\nitems\n");
+    expect_ran(result);
+    const auto items = parse_items(between(result, "first", "second"));
+    EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const item &i) { return i.label == "X"; }), 3) << result.output;
+    // Removing the first (missing) favourite writes the others back in their
+    // stored order.
+    EXPECT_EQ(result.lines_starting_with("MOSAIK.Favorites"),
+              (std::vector<std::string>{"MOSAIK.Favorites=12345;0;" + film + ";1;67890;2;",
+                                        "MOSAIK.Favorites=" + film + ";1;67890;2;"}))
+        << result.output;
+    const auto after = parse_items(between(result, "second"));
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const item &i) { return i.label == "X"; }), 2) << result.output;
+}
+
+TEST(mosaik_panel, favourites_of_missing_images_are_saved_in_their_stored_order) {
+    lut_base base("mosaik_missing_order");
+    base.atlas("Film.png", 32, {looks::warm, looks::cold, looks::sepia});
+    const std::string film = std::to_string(film_hash);
+    // Two favourites are numbered 0 and 1, so the LUT list's row 2 is the
+    // only item labelled 2: Film's third row. Adding it appends its pair
+    // after the stored ones, the missing image's first.
+    const auto result = run_script(base.start("config MOSAIK Favorites 12345;0;" + film + ";0;\n") +
+                                   "overlay open\nframe 2\nclick-item Film\nframe\nclick-item 2 right\nframe\n"
+                                   "click-item \"Add to favorites\"\nconfig MOSAIK Favorites\n");
+    expect_ran(result);
+    EXPECT_TRUE(result.has_line("MOSAIK.Favorites=12345;0;" + film + ";0;" + film + ";2;")) << result.output;
 }
 
 TEST(mosaik_panel, favourites_longer_than_the_first_read_are_kept_whole) {
