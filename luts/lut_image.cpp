@@ -224,7 +224,7 @@ std::optional<header_facts> check_header(byte_source &source, std::string &failu
 // long as the stream goes on, so a small file whose stream inflates to
 // gigabytes passes every header check. Here the stream is inflated into a
 // buffer of exactly the promised size first, which stops at the first byte
-// too many.
+// too many. A valid image is thus inflated twice, here and by the decoder.
 //-----------------------------------------------------------------------------
 
 // Bytes of filtered rows (one filter byte per row) an image of this header
@@ -262,9 +262,9 @@ std::optional<uint64_t> png_filtered_size(const header_facts &facts) {
 }
 
 // True when the concatenated IDAT data inflates to no more than the header
-// promises. The compressed data itself is bounded too: deflate never needs
-// twice the size of what it holds, so more than that is not this image and is
-// not read into memory.
+// promises. The compressed data itself is bounded too: deflate stores data it
+// cannot compress at about its own size, so twice the promised size is more
+// than any encoder of this image writes, and more is not read into memory.
 bool png_data_fits_header(byte_source &source, const header_facts &facts, std::string &failure) {
     const std::optional<uint64_t> expected = png_filtered_size(facts);
     if (!expected) {
