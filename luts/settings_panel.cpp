@@ -111,7 +111,7 @@ void draw_favorites(panel_context &panel) {
             // last reload.
             ImGui::TextColored(ImVec4(1.0f, 0.0f, 0.0f, 1.0f), "Missing image");
             ImGui::TableNextColumn();
-            ImGui::Text("%llu - %u", static_cast<unsigned long long>(favorite.entry.hash), favorite.index);
+            ImGui::Text("%s - %u", std::to_string(favorite.entry.hash).c_str(), favorite.index);
         } else {
             ImGui::TextUnformatted(stem_of(favorite.entry).c_str());
             ImGui::TableNextColumn();
