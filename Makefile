@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # Ninja is installed by the set-up script; every build folder uses it.
 CMAKE_CONFIGURE = cmake -G Ninja
 
-.PHONY: setup demo test test-linux test-tsan test-windows bench clean
+.PHONY: setup demo test test-linux test-tsan test-windows test-demo-pictures bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -40,7 +40,25 @@ test-windows: setup build/windows/CMakeCache.txt
 	cmake --build build/windows -j $(JOBS)
 	cd build/windows && ctest --output-on-failure -j $(JOBS)
 
-test: test-linux test-tsan test-windows
+# One suite after the other, whatever -j says: Linux first, Windows last,
+# then the comparison of the two builds' demo pictures.
+test:
+	$(MAKE) test-linux
+	$(MAKE) test-tsan
+	$(MAKE) test-windows
+	$(MAKE) test-demo-pictures
+
+# The demo writes the same bytes on both systems: every picture of the Linux
+# build's demo equals that of the Windows build's demo under Wine.
+test-demo-pictures: setup build/linux/CMakeCache.txt build/windows/CMakeCache.txt
+	cmake --build build/linux -j $(JOBS)
+	cmake --build build/windows -j $(JOBS)
+	rm -rf build/demo-pictures
+	mkdir -p build/demo-pictures/linux build/demo-pictures/windows
+	build/linux/bin/hostsim demo build/demo-pictures/linux > build/demo-pictures/linux.log
+	scripts/wine-run.sh build/windows/bin/hostsim.exe demo build/demo-pictures/windows > build/demo-pictures/windows.log
+	diff -r --brief build/demo-pictures/linux build/demo-pictures/windows
+	@echo "demo pictures: identical on Linux and Windows"
 
 bench: setup
 	$(CMAKE_CONFIGURE) -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DADDONS_TESTS=OFF -DADDONS_BENCH=ON

@@ -71,6 +71,8 @@ public:
 
     // Labelled items of the last frame, in submission order.
     const std::vector<item_rect> &items() const;
+    // Items of the last frame with an id, whether drawn or clipped away.
+    size_t submitted_item_count() const;
     std::optional<item_rect> find_item(const std::string &label) const;
     std::optional<item_rect> window_rect(const std::string &title) const;
 

@@ -106,6 +106,7 @@ const script_runner::command script_runner::commands_[] = {
     {"click-item", 1, 2, "click-item LABEL [left|right]", &script_runner::cmd_click_item},
     {"drag-item", 3, 4, "drag-item LABEL DX DY [FRAMES]", &script_runner::cmd_drag_item},
     {"items", 0, 0, "items", &script_runner::cmd_items},
+    {"submitted-items", 0, 0, "submitted-items", &script_runner::cmd_submitted_items},
     {"window", 1, 1, "window TITLE", &script_runner::cmd_window},
 };
 
@@ -486,6 +487,11 @@ bool script_runner::cmd_screenshot(const args &a, std::string &error) {
 bool script_runner::cmd_items(const args &, std::string &) {
     for (const item_rect &item : host_.overlay_instance().items())
         out_ << fmt::format("{} {} {} {} {}\n", item.label, item.x, item.y, item.w, item.h);
+    return true;
+}
+
+bool script_runner::cmd_submitted_items(const args &, std::string &) {
+    out_ << "submitted-items=" << host_.overlay_instance().submitted_item_count() << '\n';
     return true;
 }
 

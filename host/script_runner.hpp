@@ -82,6 +82,7 @@ private:
     bool cmd_click_item(const args &, std::string &);
     bool cmd_drag_item(const args &, std::string &);
     bool cmd_items(const args &, std::string &);
+    bool cmd_submitted_items(const args &, std::string &);
     bool cmd_window(const args &, std::string &);
 
     simulator &host_;

@@ -22,11 +22,7 @@ struct lut_manager_state {
     platform::rw_lock library_lock;
     lut_library library;
     metadata_table metadata;
-    favorite_list favorites;
-    // Favourites read from the configuration whose atlas is not in the
-    // library now. They are not shown, but every save writes them back, so a
-    // LUT image or folder that is missing for a while loses no favourite.
-    std::vector<favorite_pair> unmatched_favorites;
+    favorite_list favorites;   // in stored order, with those whose image is missing
 };
 
 lut_manager_state &lut_manager();

@@ -61,19 +61,18 @@ void read_favorites(lut_manager_state &state) {
     }
     log_info("Reading favorites...");
     state.favorites.clear();
-    state.unmatched_favorites.clear();
     if (text->empty())
         return;
     lut_messages messages;
     const std::vector<favorite_pair> pairs = parse_favorites_text(*text, messages);
     log_lut_messages(messages);
-    state.favorites = resolve_favorites(pairs, state.library, &state.unmatched_favorites);
+    state.favorites = resolve_favorites(pairs, state.library);
 }
 
 void save_favorites(lut_manager_state &state) {
     log_info("Saving favorites...");
     set_config_value(nullptr, mosaik_config_section, mosaik_config_favorites_key,
-                     favorites_text(state.favorites, state.unmatched_favorites).c_str());
+                     favorites_text(state.favorites).c_str());
     log_info("Saved favorites.");
 }
 

@@ -1,5 +1,6 @@
 #include "settings_panel.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <mutex>
 #include <string>
@@ -11,6 +12,7 @@
 #include "lut_persistence.hpp"
 #include "path_text.hpp"
 #include "runtime_data.hpp"
+#include "visible_rows.hpp"
 
 namespace luts {
 
@@ -100,17 +102,25 @@ void draw_favorites(panel_context &panel) {
         ImGui::TableNextColumn();
         if (row % 2 == 1)
             ImGui::TableSetBgColor(ImGuiTableBgTarget_RowBg0, panel.colours.odd_favorite_row);
-        if (panel.is_active_lut(favorite.entry.hash, int32_t(favorite.index)))
+        if (!favorite.missing && panel.is_active_lut(favorite.entry.hash, int32_t(favorite.index)))
             ImGui::TableSetBgColor(ImGuiTableBgTarget_RowBg0, panel.colours.active);
         if (ImGui::Selectable(number_label(row).text, false,
                               ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowOverlap) &&
-            panel.can_choose())
+            panel.can_choose() && !favorite.missing)
             choose_lut(*panel.data, favorite.entry, favorite.index);
 
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted(stem_of(favorite.entry).c_str());
-        ImGui::TableNextColumn();
-        draw_row_label(favorite.entry, favorite.index);
+        if (favorite.missing) {
+            // Only the hash is known: the image was not in the folder at the
+            // last reload.
+            ImGui::TextColored(ImVec4(1.0f, 0.0f, 0.0f, 1.0f), "Missing image");
+            ImGui::TableNextColumn();
+            ImGui::Text("%s - %u", std::to_string(favorite.entry.hash).c_str(), favorite.index);
+        } else {
+            ImGui::TextUnformatted(stem_of(favorite.entry).c_str());
+            ImGui::TableNextColumn();
+            draw_row_label(favorite.entry, favorite.index);
+        }
         ImGui::TableNextColumn();
         ImGui::PushID(row);
         const bool remove = ImGui::SmallButton("X");
@@ -127,6 +137,84 @@ void draw_favorites(panel_context &panel) {
     ImGui::EndTable();
 }
 
+// One row of an atlas's table; returns the top of its cell's content.
+float draw_atlas_row(panel_context &panel, const lut_entry &entry, int first_number, int32_t i) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    const float top = ImGui::GetCursorScreenPos().y;
+    ImGui::TableSetBgColor(ImGuiTableBgTarget_RowBg0, i % 2 == 0 ? panel.colours.even_row : panel.colours.odd_row);
+    if (panel.is_active_lut(entry.hash, i))
+        ImGui::TableSetBgColor(ImGuiTableBgTarget_RowBg0, panel.colours.active);
+    if (ImGui::Selectable(number_label(int64_t(first_number) + i).text, false, ImGuiSelectableFlags_SpanAllColumns) &&
+        panel.can_choose())
+        choose_lut(*panel.data, entry, uint32_t(i));
+
+    ImGui::PushID(first_number + i + context_id_offset);
+    if (ImGui::BeginPopupContextItem("##context", ImGuiPopupFlags_MouseButtonRight)) {
+        if (ImGui::Button("Add to favorites", ImVec2(230.0f, 0.0f))) {
+            panel.state.favorites.push_back({entry, uint32_t(i)});
+            save_favorites(panel.state);
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::EndPopup();
+    }
+    ImGui::PopID();
+
+    ImGui::TableNextColumn();
+    draw_row_label(entry, uint32_t(i));
+    return top;
+}
+
+// An atlas may have 16384 rows: only those inside the list's window are
+// drawn. The first two are always drawn, to measure the row pitch (the
+// toolkit has no list clipper in the host's table); the rows above and below
+// the window become one empty row each, of their height, so the list keeps
+// its length and its scrolling.
+void draw_rows_in_view(panel_context &panel, const lut_entry &entry, int first_number) {
+    const int32_t count = entry.metadata.atlas_count;
+    float first_row_y = 0.0f, pitch = 0.0f;
+    for (int32_t i = 0; i < std::min(count, 2); ++i) {
+        const float top = draw_atlas_row(panel, entry, first_number, i);
+        if (i == 0)
+            first_row_y = top;
+        else
+            pitch = top - first_row_y;
+    }
+    if (count <= 2 || pitch <= 0.0f)
+        return;
+    const float view_top = ImGui::GetWindowPos().y;
+    const row_range view = rows_in_view(first_row_y, pitch, view_top, view_top + ImGui::GetWindowSize().y, count);
+    const int32_t begin = std::max(view.begin, 2), end = std::max(view.end, begin);
+    if (begin > 2)
+        ImGui::TableNextRow(ImGuiTableRowFlags_None, float(begin - 2) * pitch);
+    for (int32_t i = begin; i < end; ++i)
+        draw_atlas_row(panel, entry, first_number, i);
+    if (end < count)
+        ImGui::TableNextRow(ImGuiTableRowFlags_None, float(count - end) * pitch);
+}
+
+// The header of one readable image. Its id comes from the whole file name,
+// which no other image in the folder has (Film.png and Film.bmp share their
+// stem). The toolkit shows a label only up to "##", so a stem holding "##" is
+// drawn over a header without a label, where the toolkit would put it.
+bool draw_atlas_header(const lut_entry &entry) {
+    const std::string stem = stem_of(entry);
+    const bool label_shows_stem = stem.find("##") == std::string::npos;
+    const ImVec2 position = ImGui::GetCursorScreenPos();
+    ImGui::PushID(narrow_path_text(entry.path.filename()).c_str());
+    const bool open = ImGui::CollapsingHeader(((label_shows_stem ? stem : std::string()) + "###atlas").c_str(),
+                                              ImGuiTreeNodeFlags_None);
+    ImGui::PopID();
+    if (!label_shows_stem) {
+        const ImGuiStyle &style = ImGui::GetStyle();
+        const ImVec2 text_position(position.x + ImGui::GetFontSize() + style.FramePadding.x * 3.0f,
+                                   position.y + style.FramePadding.y);
+        ImGui::GetWindowDrawList()->AddText(text_position, ImGui::GetColorU32(ImGuiCol_Text), stem.data(),
+                                            stem.data() + stem.size());
+    }
+    return open;
+}
+
 // The rows of one readable atlas, numbered on from `first_number`.
 void draw_atlas_rows(panel_context &panel, const lut_entry &entry, int first_number) {
     ImGui::Text("Height: %d Width: %d", entry.height, entry.width);
@@ -138,30 +226,7 @@ void draw_atlas_rows(panel_context &panel, const lut_entry &entry, int first_num
     ImGui::PushID(first_number);
     if (ImGui::BeginTable("luts", 2, ImGuiTableFlags_BordersInnerV)) {
         ImGui::TableSetupColumn("Index", ImGuiTableColumnFlags_WidthFixed, 40.0f);
-        for (int32_t i = 0; i < entry.metadata.atlas_count; ++i) {
-            ImGui::TableNextRow();
-            ImGui::TableNextColumn();
-            ImGui::TableSetBgColor(ImGuiTableBgTarget_RowBg0, i % 2 == 0 ? panel.colours.even_row : panel.colours.odd_row);
-            if (panel.is_active_lut(entry.hash, i))
-                ImGui::TableSetBgColor(ImGuiTableBgTarget_RowBg0, panel.colours.active);
-            if (ImGui::Selectable(number_label(int64_t(first_number) + i).text, false, ImGuiSelectableFlags_SpanAllColumns) &&
-                panel.can_choose())
-                choose_lut(*panel.data, entry, uint32_t(i));
-
-            ImGui::PushID(first_number + i + context_id_offset);
-            if (ImGui::BeginPopupContextItem("##context", ImGuiPopupFlags_MouseButtonRight)) {
-                if (ImGui::Button("Add to favorites", ImVec2(230.0f, 0.0f))) {
-                    panel.state.favorites.push_back({entry, uint32_t(i)});
-                    save_favorites(panel.state);
-                    ImGui::CloseCurrentPopup();
-                }
-                ImGui::EndPopup();
-            }
-            ImGui::PopID();
-
-            ImGui::TableNextColumn();
-            draw_row_label(entry, uint32_t(i));
-        }
+        draw_rows_in_view(panel, entry, first_number);
         ImGui::EndTable();
     }
     ImGui::PopID();
@@ -185,7 +250,7 @@ void draw_library(panel_context &panel) {
         if (active_atlas)
             ImGui::PushStyleColor(ImGuiCol_Header, panel.colours.active);
         if (entry.texture_ready) {
-            if (ImGui::CollapsingHeader(stem_of(entry).c_str(), ImGuiTreeNodeFlags_None))
+            if (draw_atlas_header(entry))
                 draw_atlas_rows(panel, entry, number);
             if (entry.metadata.atlas_count > 0)
                 number += entry.metadata.atlas_count;

@@ -16,6 +16,7 @@ void item_recorder::begin_frame() {
 }
 
 void item_recorder::end_frame() {
+    finished_submitted_ = rects_.size();
     finished_.swap(current_);
     current_.clear();
 }

@@ -31,12 +31,16 @@ public:
 
     // Labelled items of the last finished frame, in submission order.
     const std::vector<item_rect> &items() const { return finished_; }
+    // Items of the last finished frame with an id, clipped ones included:
+    // what a plug-in made the toolkit lay out, drawn or not.
+    size_t submitted_count() const { return finished_submitted_; }
 
 private:
     struct rect { float x0, y0, x1, y1; };
     std::unordered_map<unsigned int, rect> rects_;   // this frame's items by id
     std::vector<item_rect> current_;
     std::vector<item_rect> finished_;
+    size_t finished_submitted_ = 0;
 };
 
 // The part of a label the toolkit shows: the text before "##".

@@ -194,6 +194,10 @@ const std::vector<item_rect> &overlay::items() const {
     return state_->recorder.items();
 }
 
+size_t overlay::submitted_item_count() const {
+    return state_->recorder.submitted_count();
+}
+
 // By the full label first, then by the part the toolkit shows.
 static std::optional<item_rect> find_by_label(const std::vector<item_rect> &records, const std::string &label) {
     for (const item_rect &record : records) {

@@ -1,5 +1,6 @@
 #include "favorites.hpp"
 
+#include <algorithm>
 #include <sstream>
 
 #include "decimal_text.hpp"
@@ -17,12 +18,10 @@ void append_pair(std::string &text, uint64_t hash, uint32_t index) {
 
 } // namespace
 
-std::string favorites_text(const favorite_list &favorites, const std::vector<favorite_pair> &kept_pairs) {
+std::string favorites_text(const favorite_list &favorites) {
     std::string text;
     for (const favorite_entry &favorite : favorites)
         append_pair(text, favorite.entry.hash, favorite.index);
-    for (const favorite_pair &pair : kept_pairs)
-        append_pair(text, pair.hash, pair.index);
     return text;
 }
 
@@ -47,20 +46,18 @@ std::vector<favorite_pair> parse_favorites_text(std::string_view text, lut_messa
     return pairs;
 }
 
-favorite_list resolve_favorites(const std::vector<favorite_pair> &pairs, const lut_library &library,
-                                std::vector<favorite_pair> *unmatched) {
+favorite_list resolve_favorites(const std::vector<favorite_pair> &pairs, const lut_library &library) {
     favorite_list favorites;
     for (const favorite_pair &pair : pairs) {
-        bool matched = false;
-        for (const auto &entry : library) {
-            if (entry && entry->hash == pair.hash) {
-                favorites.push_back({*entry, pair.index});
-                matched = true;
-                break;
-            }
+        const auto found = std::find_if(library.begin(), library.end(),
+                                        [&](const auto &entry) { return entry && entry->hash == pair.hash; });
+        if (found != library.end()) {
+            favorites.push_back({**found, pair.index});
+        } else {
+            favorite_entry missing{{}, pair.index, true};
+            missing.entry.hash = pair.hash;
+            favorites.push_back(std::move(missing));
         }
-        if (!matched && unmatched != nullptr)
-            unmatched->push_back(pair);
     }
     return favorites;
 }

@@ -17,6 +17,11 @@ namespace luts {
 struct favorite_entry {
     lut_entry entry;      // copy of the library entry when the favourite was added or read
     uint32_t index = 0;   // row of that atlas
+    // The atlas was not in the library when the favourites were read: only
+    // entry.hash is set. Such a favourite keeps its place in the list (and in
+    // the saved text) until the user removes it, so an image or folder that
+    // is missing for a while loses no favourite.
+    bool missing = false;
 
     bool operator==(const favorite_entry &) const = default;
 };
@@ -31,20 +36,15 @@ struct favorite_pair {
     bool operator==(const favorite_pair &) const = default;
 };
 
-// kept_pairs (pairs whose atlas is not in the library right now) follow the
-// favourites, so an image or folder that is missing for a while does not
-// erase them from the configuration at the next save.
-std::string favorites_text(const favorite_list &favorites, const std::vector<favorite_pair> &kept_pairs = {});
+std::string favorites_text(const favorite_list &favorites);
 
 // Reads pairs until a field is missing. A pair whose fields are not decimal
 // numbers of their type is skipped with a warning; the pairs after it are
 // still read.
 std::vector<favorite_pair> parse_favorites_text(std::string_view text, lut_messages &messages);
 
-// Matches each pair to the first library entry with its hash; pairs whose
-// atlas is not in the library are left out of the list without a message and,
-// when unmatched is given, collected there in text order.
-favorite_list resolve_favorites(const std::vector<favorite_pair> &pairs, const lut_library &library,
-                                std::vector<favorite_pair> *unmatched = nullptr);
+// Matches each pair to the first library entry with its hash, in text order;
+// a pair whose atlas is not in the library becomes a missing favourite.
+favorite_list resolve_favorites(const std::vector<favorite_pair> &pairs, const lut_library &library);
 
 } // namespace luts

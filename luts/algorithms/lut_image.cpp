@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <optional>
+#include <vector>
 
 #include <stb_image.h>
+
+#include "regular_file.hpp"
 
 namespace luts {
 
@@ -53,61 +55,41 @@ private:
     std::span<const uint8_t> bytes_;
 };
 
-// The first bytes are read once when the file is opened: the header check and
-// the decoder's own header read both come from them, so probing costs a single
-// read of the file.
+// Reads go through a buffer, as the decoder asks for a few bytes at a time.
+// Only a regular file is opened: a named pipe with a listed name would block
+// the read for ever.
 class file_source final : public byte_source {
 public:
-    explicit file_source(const std::filesystem::path &path) : file_(path, std::ios::binary) {
-        if (!file_)
-            return;
-        file_.seekg(0, std::ios::end);
-        const auto end = file_.tellg();
-        file_.seekg(0);
-        if (end < 0) {
-            file_.setstate(std::ios::failbit);
-            return;
-        }
-        size_ = uint64_t(end);
-        file_.read(reinterpret_cast<char *>(prefix_.data()), std::streamsize(std::min<uint64_t>(size_, prefix_.size())));
-        prefix_size_ = size_t(file_.gcount());
-        stream_position_ = prefix_size_;
-        if (file_.bad())
-            return;
-        file_.clear();
+    explicit file_source(const std::filesystem::path &path) : open_result_(file_.open(path)) {
+        size_ = file_.size();
     }
 
-    bool is_open() const { return !file_.fail(); }
+    platform::regular_file::open_result open_result() const { return open_result_; }
 
 private:
     size_t read_at(uint64_t offset, uint8_t *destination, size_t count) override {
-        size_t got = 0;
-        if (offset < prefix_size_) {
-            got = std::min(count, size_t(prefix_size_ - offset));
-            std::memcpy(destination, prefix_.data() + offset, got);
-            if (got == count)
-                return got;
-            offset += got;
-            destination += got;
-            count -= got;
+        size_t done = 0;
+        while (done < count) {
+            const uint64_t at = offset + done;
+            if (at < buffer_offset_ || at >= buffer_offset_ + buffer_size_) {
+                buffer_offset_ = at;
+                buffer_size_ = file_.read_at(at, buffer_.data(), buffer_.size());
+                if (buffer_size_ == 0)
+                    break;
+            }
+            const size_t in_buffer = size_t(at - buffer_offset_);
+            const size_t take = std::min(count - done, buffer_size_ - in_buffer);
+            std::memcpy(destination + done, buffer_.data() + in_buffer, take);
+            done += take;
         }
-        if (offset != stream_position_) {
-            file_.clear();
-            file_.seekg(std::streamoff(offset));
-            stream_position_ = offset;
-        }
-        file_.read(reinterpret_cast<char *>(destination), std::streamsize(count));
-        const size_t read = size_t(file_.gcount());
-        stream_position_ += read;
-        if (read < count)
-            stream_position_ = UINT64_MAX;   // force a seek before the next read
-        return got + read;
+        return done;
     }
 
-    std::ifstream file_;
-    std::array<uint8_t, 256> prefix_{};
-    size_t prefix_size_ = 0;
-    uint64_t stream_position_ = UINT64_MAX;
+    platform::regular_file file_;
+    platform::regular_file::open_result open_result_;
+    std::array<uint8_t, 64 * 1024> buffer_{};
+    uint64_t buffer_offset_ = 0;
+    size_t buffer_size_ = 0;
 };
 
 // The decoder's callbacks over a byte_source.
@@ -131,6 +113,10 @@ constexpr stbi_io_callbacks source_callbacks = {source_read, source_skip, source
 struct header_facts {
     int64_t width = 0;
     int64_t height = 0;   // magnitude
+    bool png = false;
+    uint8_t png_bit_depth = 0;
+    uint8_t png_colour_type = 0;
+    bool png_interlaced = false;
 };
 
 uint32_t read_u32_be(const uint8_t *p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
@@ -150,7 +136,7 @@ std::optional<header_facts> check_png_header(const uint8_t *header, size_t lengt
         failure = "PNG without a leading IHDR chunk";
         return std::nullopt;
     }
-    return header_facts{read_u32_be(header + 16), read_u32_be(header + 20)};
+    return header_facts{read_u32_be(header + 16), read_u32_be(header + 20), true, header[24], header[25], header[28] != 0};
 }
 
 // BMP: the file header, then an info header whose size tells its layout.
@@ -232,6 +218,102 @@ std::optional<header_facts> check_header(byte_source &source, std::string &failu
     return facts;
 }
 
+//-----------------------------------------------------------------------------
+// PNG pixel data, checked against the header before the decoder sees it.
+//
+// The IDAT chunks hold one zlib stream of filtered rows whose length follows
+// from the header. The decoder inflates into a buffer that it grows for as
+// long as the stream goes on, so a small file whose stream inflates to
+// gigabytes passes every header check. Here the stream is inflated into a
+// buffer of exactly the promised size first, which stops at the first byte
+// too many. A valid image is thus inflated twice, here and by the decoder.
+//-----------------------------------------------------------------------------
+
+// Bytes of filtered rows (one filter byte per row) an image of this header
+// holds, over the seven passes when interlaced. Sizes are bounded by the
+// header check, so nothing here overflows.
+std::optional<uint64_t> png_filtered_size(const header_facts &facts) {
+    int channels = 0;
+    switch (facts.png_colour_type) {
+    case 0: channels = 1; break;   // grey
+    case 2: channels = 3; break;   // RGB
+    case 3: channels = 1; break;   // palette index
+    case 4: channels = 2; break;   // grey and alpha
+    case 6: channels = 4; break;   // RGBA
+    default: return std::nullopt;
+    }
+    const uint8_t depth = facts.png_bit_depth;
+    if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16)
+        return std::nullopt;
+    const uint64_t bits_per_pixel = uint64_t(channels) * depth;
+    const auto rows_bytes = [&](uint64_t width, uint64_t height) {
+        return width == 0 || height == 0 ? 0 : height * (1 + (width * bits_per_pixel + 7) / 8);
+    };
+    const uint64_t width = uint64_t(facts.width), height = uint64_t(facts.height);
+    if (!facts.png_interlaced)
+        return rows_bytes(width, height);
+    struct pass { uint64_t x0, y0, dx, dy; };
+    constexpr pass adam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    uint64_t total = 0;
+    for (const pass &p : adam7) {
+        const uint64_t pass_width = width > p.x0 ? (width - p.x0 + p.dx - 1) / p.dx : 0;
+        const uint64_t pass_height = height > p.y0 ? (height - p.y0 + p.dy - 1) / p.dy : 0;
+        total += rows_bytes(pass_width, pass_height);
+    }
+    return total;
+}
+
+// True when the concatenated IDAT data inflates to no more than the header
+// promises. The compressed data itself is bounded too: deflate stores data it
+// cannot compress at about its own size, so twice the promised size is more
+// than any encoder of this image writes, and more is not read into memory.
+bool png_data_fits_header(byte_source &source, const header_facts &facts, std::string &failure) {
+    const std::optional<uint64_t> expected = png_filtered_size(facts);
+    if (!expected) {
+        failure = "unsupported PNG pixel format";
+        return false;
+    }
+    const uint64_t compressed_limit = *expected * 2 + 4096;
+    std::vector<uint8_t> compressed;
+    source.skip(8);   // the signature
+    for (;;) {
+        uint8_t chunk[8];
+        if (source.read(chunk, sizeof chunk) != sizeof chunk)
+            break;   // truncated: the inflate below reports it
+        const uint32_t length = read_u32_be(chunk);
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0)
+            break;
+        if (std::memcmp(chunk + 4, "IDAT", 4) != 0) {
+            source.skip(uint64_t(length) + 4);   // data and CRC
+            continue;
+        }
+        if (compressed.size() + uint64_t(length) > compressed_limit) {
+            failure = "PNG pixel data larger than its header's size";
+            return false;
+        }
+        const size_t start = compressed.size();
+        compressed.resize(start + length);
+        const size_t got = source.read(compressed.data() + start, length);
+        compressed.resize(start + got);
+        if (got < length)
+            break;
+        source.skip(4);   // CRC
+    }
+    source.rewind();
+
+    std::vector<char> inflated(static_cast<size_t>(*expected));
+    const int produced = stbi_zlib_decode_buffer(inflated.data(), int(inflated.size()),
+                                                 reinterpret_cast<const char *>(compressed.data()), int(compressed.size()));
+    if (produced >= 0)
+        return true;
+    const char *reason = stbi_failure_reason();
+    if (reason != nullptr && std::strcmp(reason, "output buffer limit") == 0)
+        failure = "PNG pixel data larger than its header's size";
+    else
+        failure = std::string("decoder: ") + (reason ? reason : "unknown error");
+    return false;
+}
+
 std::string decoder_failure() {
     const char *reason = stbi_failure_reason();
     return std::string("decoder: ") + (reason ? reason : "unknown error");
@@ -261,7 +343,7 @@ lut_image_probe probe(byte_source &source) {
 decoded_lut_image decode(byte_source &source) {
     decoded_lut_image result;
     const auto facts = check_header(source, result.failure);
-    if (!facts)
+    if (!facts || (facts->png && !png_data_fits_header(source, *facts, result.failure)))
         return result;
     int width = 0, height = 0, channels = 0;
     decoded_pixels pixels(stbi_load_from_callbacks(&source_callbacks, &source, &width, &height, &channels, 4));
@@ -279,17 +361,24 @@ decoded_lut_image decode(byte_source &source) {
     return result;
 }
 
+bool opened(const file_source &source, std::string &failure) {
+    switch (source.open_result()) {
+    case platform::regular_file::open_result::opened: return true;
+    case platform::regular_file::open_result::cannot_open: failure = "cannot open the file"; return false;
+    case platform::regular_file::open_result::not_regular_file: failure = "not a regular file"; return false;
+    }
+    return false;
+}
+
 } // namespace
 
 void decoded_pixels_free::operator()(uint8_t *pixels) const { stbi_image_free(pixels); }
 
 lut_image_probe probe_lut_image(const std::filesystem::path &path) {
     file_source source(path);
-    if (!source.is_open()) {
-        lut_image_probe result;
-        result.failure = "cannot open the file";
+    lut_image_probe result;
+    if (!opened(source, result.failure))
         return result;
-    }
     return probe(source);
 }
 
@@ -300,11 +389,9 @@ lut_image_probe probe_lut_image(std::span<const uint8_t> bytes) {
 
 decoded_lut_image decode_lut_image(const std::filesystem::path &path) {
     file_source source(path);
-    if (!source.is_open()) {
-        decoded_lut_image result;
-        result.failure = "cannot open the file";
+    decoded_lut_image result;
+    if (!opened(source, result.failure))
         return result;
-    }
     return decode(source);
 }
 

@@ -5,7 +5,10 @@
 // that a hostile header cannot make the process allocate gigabytes: an image
 // larger than lut_image_max_side on a side or lut_image_max_pixels in all (a
 // top-down BMP's negative height counts by its magnitude), or a BMP shorter
-// than the pixel data its header claims, is unreadable.
+// than the pixel data its header claims, is unreadable. Decoding a PNG also
+// refuses pixel data that inflates to more than its header's size, having
+// inflated no more than that. Files are read only when they are regular
+// files.
 #pragma once
 
 #include <cstdint>

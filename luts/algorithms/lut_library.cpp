@@ -1,6 +1,8 @@
 #include "lut_library.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <system_error>
 
 #include "file_name_hash.hpp"
@@ -45,6 +47,27 @@ bool metadata_fits(const lut_entry &entry) {
 bool is_lut_image_name(const std::filesystem::path &path) {
     const auto extension = path.extension().native();
     return extension == std::filesystem::path(".png").native() || extension == std::filesystem::path(".bmp").native();
+}
+
+// The order in which Windows lists a folder: names compared code unit by code
+// unit with the letters a to z as capitals, as its file system keeps them.
+// Names equal in that order (only where case matters: Film.png, film.png)
+// follow their exact text, so the order never depends on the listing.
+bool listed_before(const std::filesystem::path &a, const std::filesystem::path &b) {
+    using unit = std::make_unsigned_t<std::filesystem::path::value_type>;
+    const auto capital = [](std::filesystem::path::value_type c) {
+        const unit u = unit(c);
+        return u >= unit('a') && u <= unit('z') ? unit(u - unit('a') + unit('A')) : u;
+    };
+    const auto &x = a.native(), &y = b.native();
+    const auto differing = std::mismatch(x.begin(), x.end(), y.begin(), y.end(),
+                                         [&](auto l, auto r) { return capital(l) == capital(r); });
+    if (differing.first != x.end() && differing.second != y.end())
+        return capital(*differing.first) < capital(*differing.second);
+    if (x.size() != y.size())
+        return x.size() < y.size();
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+                                        [](auto l, auto r) { return unit(l) < unit(r); });
 }
 
 } // namespace
@@ -97,25 +120,30 @@ bool collect_luts(const std::filesystem::path &folder, lut_library &library, con
     }
     messages.push_back({lut_message_level::info, "Collecting LUTs..."});
 
-    // Listed into a new library first, so a folder that cannot be listed
-    // leaves the previous library in place.
-    lut_library collected;
+    // Listed whole first, so a folder that cannot be listed leaves the
+    // previous library in place, and put in one order on every system.
+    std::vector<std::filesystem::path> names;
     std::filesystem::directory_iterator item(folder, error);
     const std::filesystem::directory_iterator end;
     for (; !error && item != end; item.increment(error)) {
-        const std::filesystem::path &path = item->path();
-        if (!is_lut_image_name(path))
-            continue;
-        const uint64_t hash = file_name_hash(narrow_path_text(path.filename()));
-        const auto found = table.find(hash);
-        const bool use_metadata = found != table.end() && found->second && found->second->valid;
-        collected.push_back(std::make_unique<lut_entry>(use_metadata ? make_entry_with_metadata(path, *found->second, messages)
-                                                                     : make_entry_inferred(path, messages)));
+        if (is_lut_image_name(item->path()))
+            names.push_back(item->path().filename());
     }
     if (error) {
         messages.push_back({lut_message_level::warning, "Unable to list LUTs in path: " + narrow_path_text(folder) +
                                                             " (" + error.message() + ")."});
         return false;
+    }
+    std::sort(names.begin(), names.end(), listed_before);
+
+    lut_library collected;
+    for (const std::filesystem::path &name : names) {
+        const std::filesystem::path path = folder / name;
+        const uint64_t hash = file_name_hash(narrow_path_text(name));
+        const auto found = table.find(hash);
+        const bool use_metadata = found != table.end() && found->second && found->second->valid;
+        collected.push_back(std::make_unique<lut_entry>(use_metadata ? make_entry_with_metadata(path, *found->second, messages)
+                                                                     : make_entry_inferred(path, messages)));
     }
     library = std::move(collected);
     messages.push_back({lut_message_level::info, std::to_string(library.size()) + " LUTs found."});

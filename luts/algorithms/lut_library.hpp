@@ -53,7 +53,8 @@ lut_entry make_entry_with_metadata(const std::filesystem::path &image_path, cons
                                    lut_messages &messages);
 
 // Refills `library` from the ".png" and ".bmp" items of `folder` (not
-// recursing, in listing order). Returns true when the folder existed and could
+// recursing), in the case-insensitive name order a Windows listing has, on
+// every system. Returns true when the folder existed and could
 // be listed; otherwise the library is left unchanged.
 bool collect_luts(const std::filesystem::path &folder, lut_library &library, const metadata_table &table,
                   lut_messages &messages);

@@ -1,12 +1,14 @@
 #include "lut_metadata.hpp"
 
-#include <fstream>
+#include <array>
 #include <sstream>
+#include <streambuf>
 #include <system_error>
 
 #include "decimal_text.hpp"
 #include "file_name_hash.hpp"
 #include "path_text.hpp"
+#include "regular_file.hpp"
 
 namespace luts {
 
@@ -41,6 +43,54 @@ std::string trim_spaces(const std::string &text) {
     const size_t last = text.find_last_not_of(' ');
     return text.substr(first, last - first + 1);
 }
+
+// Reads the next line, without its line end (LF; a CR before it is dropped,
+// as a text-mode read on Windows does, so the file reads alike everywhere).
+// At most `limit` bytes are kept: a longer line is reported as too long and
+// the rest of it skipped.
+enum class line_read { line, too_long, end };
+line_read read_bounded_line(std::istream &text, std::string &line, size_t limit) {
+    line.clear();
+    std::streambuf *buffer = text.rdbuf();
+    if (buffer == nullptr)
+        return line_read::end;
+    bool any = false, too_long = false;
+    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+        any = true;
+        if (c == '\n')
+            break;
+        // One byte more than the limit is kept, for a CR before the LF.
+        if (line.size() <= limit)
+            line.push_back(char(c));
+        else
+            too_long = true;
+    }
+    if (!any)
+        return line_read::end;
+    if (!too_long && !line.empty() && line.back() == '\r')
+        line.pop_back();
+    return too_long || line.size() > limit ? line_read::too_long : line_read::line;
+}
+
+// The metadata file's bytes, read through a buffer.
+class regular_file_buffer final : public std::streambuf {
+public:
+    explicit regular_file_buffer(platform::regular_file &file) : file_(file) {}
+
+private:
+    int_type underflow() override {
+        const size_t got = file_.read_at(offset_, buffer_.data(), buffer_.size());
+        if (got == 0)
+            return traits_type::eof();
+        offset_ += got;
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+        return traits_type::to_int_type(buffer_[0]);
+    }
+
+    platform::regular_file &file_;
+    uint64_t offset_ = 0;
+    std::array<char, 64 * 1024> buffer_{};
+};
 
 } // namespace
 
@@ -87,12 +137,8 @@ lut_metadata parse_metadata_line(std::string_view line) {
 void fill_metadata_table(std::istream &text, metadata_table &table, lut_messages &messages) {
     table.clear();
     std::string line;
-    while (std::getline(text, line)) {
-        // A text-mode read on Windows turns CR LF into LF; do the same here so
-        // the file reads alike everywhere.
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lut_metadata metadata = parse_metadata_line(line);
+    for (line_read read; (read = read_bounded_line(text, line, lut_metadata_max_line_bytes)) != line_read::end;) {
+        lut_metadata metadata = read == line_read::line ? parse_metadata_line(line) : lut_metadata{};
         if (!metadata.valid) {
             messages.push_back({lut_message_level::info, metadata_error_text});
             continue;
@@ -113,13 +159,16 @@ bool read_lut_metadata(const std::filesystem::path &csv_path, metadata_table &ta
     }
     messages.push_back({lut_message_level::info, "Reading LUT metadata..."});
     table.clear();
-    std::ifstream file(csv_path);
-    if (!file) {
+    // Only a regular file: a named pipe would block the reload for ever.
+    platform::regular_file file;
+    if (file.open(csv_path) != platform::regular_file::open_result::opened) {
         messages.push_back({lut_message_level::warning,
                             "Unable to open LUT metadata file: " + narrow_path_text(csv_path) + "."});
         return true;
     }
-    fill_metadata_table(file, table, messages);
+    regular_file_buffer buffer(file);
+    std::istream text(&buffer);
+    fill_metadata_table(text, table, messages);
     return true;
 }
 

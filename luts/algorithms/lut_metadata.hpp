@@ -11,6 +11,7 @@
 // Example: Film.png,2,32,32,Warm\0Cold
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <istream>
@@ -36,6 +37,12 @@ struct lut_metadata {
     bool operator==(const lut_metadata &) const = default;
 };
 
+// The longest line read as a record, in bytes without the line end: room for
+// a name, three numbers and a label of 60 characters for each of the 16384
+// rows an image can have. A longer line is an error and skipped, so that one
+// endless line cannot take the host's memory.
+inline constexpr size_t lut_metadata_max_line_bytes = size_t(1) << 20;
+
 // Valid records by file-name hash; for a hash listed twice the first line wins.
 using metadata_table = std::unordered_map<uint64_t, std::unique_ptr<lut_metadata>>;
 
@@ -44,13 +51,15 @@ using metadata_table = std::unordered_map<uint64_t, std::unique_ptr<lut_metadata
 lut_metadata parse_metadata_line(std::string_view line);
 
 // Empties `table` and fills it from the lines of `text` (LF or CR LF ends a
-// line; a last line without a line end counts). Invalid lines add the message
-// "Error while reading LUT metadata." and are dropped.
+// line; a last line without a line end counts). Invalid lines, and lines
+// longer than lut_metadata_max_line_bytes, add the message "Error while
+// reading LUT metadata." and are dropped.
 void fill_metadata_table(std::istream &text, metadata_table &table, lut_messages &messages);
 
 // Reads the metadata file into `table`. Returns true when the file existed.
-// A missing file empties the table; a file that exists but cannot be opened
-// yields an empty table.
+// A missing file empties the table; a file that exists but cannot be opened,
+// or is not a regular file (a named pipe would block the read), yields an
+// empty table.
 bool read_lut_metadata(const std::filesystem::path &csv_path, metadata_table &table,
                        lut_messages &messages);
 

@@ -91,33 +91,26 @@ TEST(favorites, parses_pairs_until_a_field_is_missing_and_skips_malformed_ones) 
     }
 }
 
-TEST(favorites, resolve_drops_unknown_atlases_silently_and_keeps_rows_as_stored) {
+TEST(favorites, resolve_keeps_rows_as_stored_and_unknown_atlases_as_missing_in_their_place) {
     lut_library library = make_library({"Film.png", "Other.png"});
     // A second entry with the same hash (same name in another listing) is never chosen.
     library.push_back(std::make_unique<lut_entry>(*library[0]));
     library.back()->path = "elsewhere/Film.png";
 
-    const favorite_list favorites = resolve_favorites({{film_hash, 0}, {12345, 0}, {film_hash, 9}}, library);
-    ASSERT_EQ(favorites.size(), 2u);
+    const favorite_list favorites = resolve_favorites({{film_hash, 0}, {12345, 4}, {film_hash, 9}}, library);
+    ASSERT_EQ(favorites.size(), 3u);
     EXPECT_EQ(favorites[0].entry, *library[0]);
     EXPECT_EQ(favorites[0].index, 0u);
-    EXPECT_EQ(favorites[1].entry.path, library[0]->path);
-    EXPECT_EQ(favorites[1].index, 9u);   // beyond the atlas's two rows, kept unchanged
+    EXPECT_FALSE(favorites[0].missing);
+    EXPECT_TRUE(favorites[1].missing);
+    EXPECT_EQ(favorites[1].entry.hash, 12345u);
+    EXPECT_EQ(favorites[1].index, 4u);
+    EXPECT_EQ(favorites[2].entry.path, library[0]->path);
+    EXPECT_EQ(favorites[2].index, 9u);   // beyond the atlas's two rows, kept unchanged
 
-    EXPECT_TRUE(resolve_favorites({{film_hash, 0}}, make_library({"Other.png"})).empty());
-}
-
-TEST(favorites, pairs_of_missing_atlases_survive_the_next_save) {
-    // The folder lacks Film.png for now: its pairs are not shown, but saving
-    // after adding another favourite must write them back, in text order.
-    const lut_library library = make_library({"Other.png"});
-    std::vector<favorite_pair> unmatched;
-    favorite_list favorites = resolve_favorites({{film_hash, 0}, {film_hash, 3}}, library, &unmatched);
-    EXPECT_TRUE(favorites.empty());
-    ASSERT_EQ(unmatched, (std::vector<favorite_pair>{{film_hash, 0}, {film_hash, 3}}));
-
-    favorites.push_back({*library[0], 1});
-    EXPECT_EQ(favorites_text(favorites, unmatched), std::to_string(library[0]->hash) + ";1;" +
-                                                        std::to_string(film_hash) + ";0;" +
-                                                        std::to_string(film_hash) + ";3;");
+    // Saved back unchanged, in the stored order; a removed pair is gone.
+    EXPECT_EQ(favorites_text(favorites), std::to_string(film_hash) + ";0;12345;4;" + std::to_string(film_hash) + ";9;");
+    favorite_list removed = favorites;
+    removed.erase(removed.begin() + 1);
+    EXPECT_EQ(favorites_text(removed), std::to_string(film_hash) + ";0;" + std::to_string(film_hash) + ";9;");
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "lut_image.hpp"
+#include "test_os.hpp"
 #include "sample_luts.hpp"
 #include "temp_folder.hpp"
 
@@ -63,6 +64,97 @@ std::vector<uint8_t> png_claiming(uint32_t width, uint32_t height) {
 }
 
 bool refused_before_decoding(const std::string &failure) { return !failure.empty() && failure.rfind("decoder", 0) != 0; }
+
+//-----------------------------------------------------------------------------
+// A decompression bomb: a PNG whose header promises a few pixels and whose
+// pixel data inflates to `inflated_bytes` zero bytes.
+//-----------------------------------------------------------------------------
+
+uint32_t crc32_of(const uint8_t *bytes, size_t length) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void append_u32_be(std::vector<uint8_t> &bytes, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(uint8_t(value >> shift));
+}
+
+void append_chunk(std::vector<uint8_t> &png, const char type[4], const std::vector<uint8_t> &data) {
+    append_u32_be(png, uint32_t(data.size()));
+    const size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    append_u32_be(png, crc32_of(png.data() + start, png.size() - start));
+}
+
+// Deflate bits go out least significant first; Huffman codes most significant first.
+struct bit_writer {
+    std::vector<uint8_t> bytes;
+    uint32_t pending = 0;
+    int count = 0;
+    void bits(uint32_t value, int length) {
+        for (int i = 0; i < length; ++i)
+            push((value >> i) & 1u);
+    }
+    void code(uint32_t value, int length) {
+        for (int i = length - 1; i >= 0; --i)
+            push((value >> i) & 1u);
+    }
+    void push(uint32_t bit) {
+        pending |= bit << count;
+        if (++count == 8) {
+            bytes.push_back(uint8_t(pending));
+            pending = 0;
+            count = 0;
+        }
+    }
+    void flush() {
+        if (count > 0)
+            bytes.push_back(uint8_t(pending));
+        pending = 0;
+        count = 0;
+    }
+};
+
+// One fixed-Huffman block: a literal zero, copies of 258 bytes at distance 1
+// (13 bits each, so the file is about 160 times smaller than what it inflates
+// to), and literal zeros for the rest.
+std::vector<uint8_t> zeros_zlib_stream(uint64_t inflated_bytes) {
+    bit_writer out;
+    out.bytes = {0x78, 0x01};
+    out.bits(1, 1);                // last block
+    out.bits(1, 2);                // fixed Huffman codes
+    out.code(0x30, 8);             // literal 0
+    uint64_t done = 1;
+    for (; done + 258 <= inflated_bytes; done += 258) {
+        out.code(0xC5, 8);         // length 258 (symbol 285)
+        out.code(0, 5);            // distance 1
+    }
+    for (; done < inflated_bytes; ++done)
+        out.code(0x30, 8);
+    out.code(0, 7);                // end of block
+    out.flush();
+    append_u32_be(out.bytes, uint32_t(inflated_bytes % 65521) << 16 | 1u);   // Adler-32 of zeros
+    return out.bytes;
+}
+
+std::vector<uint8_t> png_bomb(uint32_t width, uint32_t height, uint64_t inflated_bytes) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::vector<uint8_t> header;
+    append_u32_be(header, width);
+    append_u32_be(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});   // 8-bit RGBA, not interlaced
+    append_chunk(png, "IHDR", header);
+    append_chunk(png, "IDAT", zeros_zlib_stream(inflated_bytes));
+    append_chunk(png, "IEND", {});
+    return png;
+}
 
 } // namespace
 
@@ -167,6 +259,33 @@ TEST(lut_image, hostile_headers_are_refused_before_decoding) {
     std::vector<uint8_t> largest = bmp_with_header(16384, -2048, 8, row_16384 * 2048 + 1024);
     put_u32(largest, 10, 54 + 1024);   // after a 256-colour palette
     EXPECT_TRUE(probe_lut_image(largest).readable) << probe_lut_image(largest).failure;
+}
+
+TEST(lut_image, pixel_data_inflating_past_the_header_size_is_refused_within_that_size) {
+    // 16 x 4 RGBA holds 4 rows of 1 + 64 bytes; the stream inflates to 256 MiB.
+    constexpr uint64_t bomb_bytes = uint64_t(256) << 20;
+    const std::vector<uint8_t> bomb = png_bomb(16, 4, bomb_bytes);
+    ASSERT_LT(bomb.size(), size_t(2) << 20);
+    temp_folder folder;
+    ASSERT_TRUE(sample_luts::write_file(folder / "bomb.png", bomb));
+
+    EXPECT_TRUE(probe_lut_image(bomb).readable);   // the header alone is fine
+    const uint64_t peak_before = peak_memory_bytes();
+    const decoded_lut_image from_memory = decode_lut_image(bomb);
+    const decoded_lut_image from_file = decode_lut_image(folder / "bomb.png");
+    const uint64_t growth = peak_memory_bytes() - peak_before;
+    for (const decoded_lut_image *image : {&from_memory, &from_file}) {
+        EXPECT_FALSE(image->rgba);
+        EXPECT_EQ(image->failure, "PNG pixel data larger than its header's size");
+    }
+    // Inflating all of it would need the whole 256 MiB at least.
+    EXPECT_LT(growth, uint64_t(32) << 20) << "peak memory grew by " << (growth >> 20) << " MiB";
+
+    // Data that inflates to exactly the header's size passes this check
+    // (and decodes: filter bytes 0, pixels 0).
+    const decoded_lut_image exact = decode_lut_image(png_bomb(16, 4, 4 * 65));
+    ASSERT_TRUE(exact.rgba) << exact.failure;
+    EXPECT_EQ(exact.width, 16);
 }
 
 TEST(lut_image, every_truncation_of_a_small_image_is_handled) {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "file_name_hash.hpp"
+#include "lut_image.hpp"
 #include "lut_library.hpp"
 #include "sample_luts.hpp"
 #include "temp_folder.hpp"
+#include "test_os.hpp"
 
 using namespace luts;
 
@@ -190,6 +192,57 @@ TEST(lut_library, metadata_for_an_unreadable_image_stays_as_written) {
     EXPECT_EQ(entry.metadata, metadata);
     ASSERT_EQ(messages.size(), 1u);   // only the unreadable-image warning, no mismatch
     EXPECT_EQ(messages[0].text.rfind("Unable to read LUT image ", 0), 0u) << messages[0].text;
+}
+
+TEST(lut_library, lists_images_in_case_insensitive_name_order_as_windows_does) {
+    // Letters compare as capitals, as the Windows file system orders a folder,
+    // so "_" (after "Z") comes after every letter.
+    const std::vector<std::string> expected = {"10.png", "9.png", "A.png", "aa.png", "a_b.png",
+                                               "b.png", "C.bmp", "y.png", "Z.png", "_x.png"};
+    temp_folder folder;
+    for (auto name = expected.rbegin(); name != expected.rend(); ++name)
+        write_png(folder / *name, 1, 1);
+    lut_library library;
+    lut_messages messages;
+    ASSERT_TRUE(collect_luts(folder.path(), library, {}, messages));
+    std::vector<std::string> listed;
+    for (const auto &entry : library)
+        listed.push_back(entry->path.filename().string());
+    EXPECT_EQ(listed, expected);
+}
+
+TEST(lut_library, listed_names_that_are_not_regular_files_are_unreadable_and_never_block) {
+    temp_folder folder;
+    write_png(folder / "Film.png", 1024, 32);
+    std::filesystem::create_directory(folder / "Folder.png");
+    // Opening a named pipe for reading waits for a writer: the test would hang.
+    const bool with_pipes = make_named_pipe(folder / "Pipe.png") && make_named_pipe(folder / "LUTs.csv");
+
+    lut_library library;
+    lut_messages messages;
+    ASSERT_TRUE(collect_luts(folder.path(), library, {}, messages));
+    const auto entries = by_file_name(library);
+    ASSERT_EQ(entries.size(), with_pipes ? 3u : 2u);
+    EXPECT_TRUE(entries.at("Film.png")->texture_ready);
+    std::vector<std::string> refused = {"Folder.png"};
+    if (with_pipes)
+        refused.push_back("Pipe.png");
+    for (const std::string &name : refused) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(entries.at(name)->texture_ready);
+        const std::string warning = "Unable to read LUT image " + (folder / name).string() + ": not a regular file.";
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), lut_message{lut_message_level::warning, warning}), 1);
+        EXPECT_EQ(decode_lut_image(folder / name).failure, "not a regular file");
+    }
+
+    if (with_pipes) {
+        metadata_table table;
+        messages.clear();
+        EXPECT_TRUE(read_lut_metadata(folder / "LUTs.csv", table, messages));
+        EXPECT_TRUE(table.empty());
+        EXPECT_EQ(messages.back(), (lut_message{lut_message_level::warning,
+                                                "Unable to open LUT metadata file: " + (folder / "LUTs.csv").string() + "."}));
+    }
 }
 
 TEST(lut_library, a_missing_or_unlistable_folder_leaves_the_library_unchanged) {

@@ -99,6 +99,26 @@ TEST(lut_metadata, table_keeps_the_first_valid_line_per_file_and_reports_each_ba
     EXPECT_TRUE(messages.empty());
 }
 
+TEST(lut_metadata, a_line_longer_than_any_record_is_an_error_and_the_lines_after_it_count) {
+    const std::string longest = "Long.png,1,8,8," + std::string(lut_metadata_max_line_bytes - 15, 'x');
+    ASSERT_EQ(longest.size(), lut_metadata_max_line_bytes);
+    const std::string too_long = longest + "x";
+    temp_folder folder;
+    // Over-long lines in the middle (CR LF), at the end without a line end,
+    // and the longest line accepted.
+    std::ofstream(folder / "LUTs.csv", std::ios::binary)
+        << "a.png,1,8,8,x\n" << too_long << "\r\nb.png,1,8,8,y\n" << longest << "\n" << too_long;
+
+    metadata_table table;
+    lut_messages messages;
+    EXPECT_TRUE(read_lut_metadata(folder / "LUTs.csv", table, messages));
+    EXPECT_EQ(table.size(), 3u);
+    EXPECT_TRUE(table.count(file_name_hash("a.png")) && table.count(file_name_hash("b.png")));
+    ASSERT_TRUE(table.count(file_name_hash("Long.png")));
+    EXPECT_EQ(table.at(file_name_hash("Long.png"))->labels.at(0).size(), lut_metadata_max_line_bytes - 15);
+    EXPECT_EQ(messages, (lut_messages{{lut_message_level::info, "Reading LUT metadata..."}, metadata_error, metadata_error}));
+}
+
 TEST(lut_metadata, reading_the_file_reports_whether_it_exists) {
     temp_folder folder;
     metadata_table table;

@@ -46,6 +46,10 @@ public:
         const looks::image picture = looks::make_atlas(tile_size, rows, 4);
         ASSERT_TRUE(looks::write_file(luts() / name, looks::encode_png(picture))) << name;
     }
+    void bmp_atlas(const std::string &name, int32_t tile_size, std::vector<looks::colour_transform> rows) const {
+        const looks::image picture = looks::make_atlas(tile_size, rows, 4);
+        ASSERT_TRUE(looks::write_file(luts() / name, looks::encode_bmp(picture))) << name;
+    }
     // An image of any size (collection reads only its header).
     void image(const std::string &name, int32_t width, int32_t height) const {
         const looks::image picture{width, height, 4, std::vector<uint8_t>(size_t(width) * size_t(height) * 4, 200)};
@@ -155,8 +159,8 @@ TEST(mosaik_reload, reads_metadata_library_and_favourites_and_logs_each_step) {
     EXPECT_EQ(result.between("loaded TARNWICK Mosaik", "reload"), (std::vector<std::string>{"info|Initializing...", "info|Initialized."}));
     EXPECT_TRUE(result.has_line("resources=0 views=0")) << result.output;
 
-    // The reload, in order. The two warnings about single images come in the
-    // folder's listing order, which is the file system's.
+    // The reload, in order; the two warnings about single images are
+    // counted apart.
     std::vector<std::string> reload = result.between("reload", "resources=0 views=0");
     const std::string unreadable = "warning|Unable to read LUT image " + (base.luts() / "Broken.png").string() + ": not a PNG or BMP image.";
     const std::string mismatch = "warning|Mismatch detected between metadata and LUT file (" + (base.luts() / "Labels.png").string() + ")!";
@@ -175,11 +179,12 @@ TEST(mosaik_reload, reads_metadata_library_and_favourites_and_logs_each_step) {
                           "warning|Ignoring malformed favorite \"abc;1\".",
                       }));
 
-    // The panel: two favourites (the unknown atlas and the malformed pair are
-    // skipped), a header per readable image, none for the unreadable one.
+    // The panel: three favourites (the unknown atlas shown as missing, the
+    // malformed pair skipped), a header per readable image, none for the
+    // unreadable one.
     const auto items = parse_items(result.lines());
-    EXPECT_TRUE(find_item(items, "0") && find_item(items, "1")) << result.output;
-    EXPECT_FALSE(find_item(items, "2")) << result.output;
+    EXPECT_TRUE(find_item(items, "0") && find_item(items, "1") && find_item(items, "2")) << result.output;
+    EXPECT_FALSE(find_item(items, "3")) << result.output;
     for (const char *header : {"Film", "Strip", "Short", "Labels"})
         EXPECT_TRUE(find_item(items, header)) << header << "\n" << result.output;
     EXPECT_FALSE(find_item(items, "Broken")) << result.output;
@@ -349,6 +354,70 @@ TEST(mosaik_panel, rows_are_numbered_across_atlases_and_a_click_chooses_a_lut) {
     EXPECT_EQ(reported, expected) << chosen.output;
 }
 
+TEST(mosaik_panel, every_image_has_a_header_of_its_own_showing_its_whole_name) {
+    lut_base base("mosaik_headers");
+    base.bmp_atlas("Film.bmp", 16, {looks::warm, looks::cold, looks::sepia});
+    base.atlas("Film.png", 16, {looks::neutral, looks::invert});
+    base.atlas("Cut##Name.png", 16, {looks::neutral});
+    base.atlas("Cut.png", 16, {looks::neutral});
+
+    // One click opens one header: Film.bmp (listed first) shows its three
+    // rows, and Film.png stays closed.
+    const auto result = run_script(base.start() + "overlay open\nframe 2\nclick-item Film\nframe\nitems\nscreenshot " +
+                                   base.file("headers.png") + "\n");
+    expect_ran(result);
+    const auto items = parse_items(result.lines());
+    std::vector<std::string> numbers;
+    for (const item &i : items)
+        if (is_number(i.label))
+            numbers.push_back(i.label);
+    EXPECT_EQ(numbers, (std::vector<std::string>{"2", "3", "4"})) << result.output;   // after the rows of the two Cuts
+
+    // A name holding "##" is drawn whole: its header's text reaches further
+    // right than that of "Cut". The headers' labels hide their ids after "##".
+    std::vector<const item *> headers;
+    for (const item &i : items)
+        if (i.label.find("##") != std::string::npos && i.h > 10)
+            headers.push_back(&i);
+    ASSERT_EQ(headers.size(), 4u) << result.output;   // Cut##Name, Cut, Film.bmp, Film.png
+    const decoded_lut_image picture = decode_lut_image(std::filesystem::path(base.file("headers.png")));
+    ASSERT_TRUE(picture.rgba) << picture.failure;
+    const auto rightmost_text = [&](const item &header) {
+        int rightmost = 0;
+        for (int y = int(header.y); y < int(header.y + header.h); ++y)
+            for (int x = int(header.x); x < int(header.x + header.w); ++x) {
+                const uint8_t *p = picture.rgba.get() + (size_t(y) * size_t(picture.width) + size_t(x)) * 4;
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200)
+                    rightmost = std::max(rightmost, x);
+            }
+        return rightmost;
+    };
+    EXPECT_GT(rightmost_text(*headers[0]), rightmost_text(*headers[1]) + 20);
+}
+
+TEST(mosaik_panel, an_open_atlas_of_many_rows_lays_out_only_the_rows_in_view) {
+    lut_base base("mosaik_tall_atlas");
+    base.image("Tall.png", 1, 16384);   // tiles of 1 pixel: 16384 rows
+    const auto result = run_script(base.start() + "overlay open\nframe 2\nsubmitted-items\nclick-item Tall\nframe 2\n"
+                                                  "submitted-items\nitems\n");
+    expect_ran(result);
+    // The toolkit's items with an id, drawn or clipped, with the header
+    // closed and open: the list window shows about sixty rows.
+    const std::vector<std::string> counts = result.lines_starting_with("submitted-items=");
+    ASSERT_EQ(counts.size(), 2u) << result.output;
+    const int closed = std::stoi(counts[0].substr(16)), open = std::stoi(counts[1].substr(16));
+    EXPECT_LT(open - closed, 200) << result.output;
+
+    // The rows drawn are the first ones, numbered from 0.
+    std::vector<std::string> numbers;
+    for (const item &i : parse_items(result.lines()))
+        if (is_number(i.label))
+            numbers.push_back(i.label);
+    ASSERT_GT(numbers.size(), 10u) << result.output;
+    for (size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(numbers[i], std::to_string(i));
+}
+
 TEST(mosaik_panel, shift_wheel_steps_and_wraps_through_the_rows_of_the_loaded_atlas) {
     lut_base base("mosaik_wheel");
     base.atlas("Film.png", 16, {looks::warm, looks::cold, looks::sepia, looks::faded});
@@ -396,6 +465,43 @@ TEST(mosaik_panel, favourites_text_after_adding_adding_again_and_removing) {
     const auto items = parse_items(result.between("info|Reading favorites..."));
     EXPECT_TRUE(find_item(items, "0")) << result.output;
     EXPECT_TRUE(find_item(items, "X")) << result.output;
+}
+
+TEST(mosaik_panel, favourites_of_missing_images_keep_their_place_and_can_be_removed) {
+    lut_base base("mosaik_missing_favorites");
+    base.atlas("Film.png", 32, {looks::warm, looks::cold});
+    const std::string film = std::to_string(film_hash);
+    const std::string show = "config MOSAIK Favorites\n";
+    // Favourites 0 and 2 name images that are not in the folder; each of the
+    // three rows has its remove button.
+    const auto result = run_script(base.start("config MOSAIK Favorites 12345;0;" + film + ";1;67890;2;\n") +
+                                   "overlay open\nframe 2\necho first\nitems\n" + show +
+                                   "click-item X\nframe\n" + show + "echo second\nitems\n");
+    expect_ran(result);
+    const auto items = parse_items(result.between("first", "second"));
+    EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const item &i) { return i.label == "X"; }), 3) << result.output;
+    // Removing the first (missing) favourite writes the others back in their
+    // stored order.
+    EXPECT_EQ(result.lines_starting_with("MOSAIK.Favorites"),
+              (std::vector<std::string>{"MOSAIK.Favorites=12345;0;" + film + ";1;67890;2;",
+                                        "MOSAIK.Favorites=" + film + ";1;67890;2;"}))
+        << result.output;
+    const auto after = parse_items(result.between("second"));
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const item &i) { return i.label == "X"; }), 2) << result.output;
+}
+
+TEST(mosaik_panel, favourites_of_missing_images_are_saved_in_their_stored_order) {
+    lut_base base("mosaik_missing_order");
+    base.atlas("Film.png", 32, {looks::warm, looks::cold, looks::sepia});
+    const std::string film = std::to_string(film_hash);
+    // Two favourites are numbered 0 and 1, so the LUT list's row 2 is the
+    // only item labelled 2: Film's third row. Adding it appends its pair
+    // after the stored ones, the missing image's first.
+    const auto result = run_script(base.start("config MOSAIK Favorites 12345;0;" + film + ";0;\n") +
+                                   "overlay open\nframe 2\nclick-item Film\nframe\nclick-item 2 right\nframe\n"
+                                   "click-item \"Add to favorites\"\nconfig MOSAIK Favorites\n");
+    expect_ran(result);
+    EXPECT_TRUE(result.has_line("MOSAIK.Favorites=12345;0;" + film + ";0;" + film + ";2;")) << result.output;
 }
 
 TEST(mosaik_panel, favourites_longer_than_the_first_read_are_kept_whole) {

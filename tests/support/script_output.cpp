@@ -40,7 +40,11 @@ std::vector<item> parse_items(const std::vector<std::string> &lines) {
 }
 
 const item *find_item(const std::vector<item> &items, std::string_view label) {
-    const auto found = std::find_if(items.begin(), items.end(), [&](const item &i) { return i.label == label; });
+    // A label with a "##" id part is also found by the text shown before it,
+    // as click-item finds it.
+    const auto shown = [](std::string_view full) { return full.substr(0, full.find("##")); };
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&](const item &i) { return i.label == label || shown(i.label) == label; });
     return found == items.end() ? nullptr : &*found;
 }
 

@@ -35,7 +35,8 @@ struct item {
 
 // The item lines among `lines`, in drawing order; other lines are skipped.
 std::vector<item> parse_items(const std::vector<std::string> &lines);
-// The first item with the label, or null.
+// The first item with the label, or with it as the text shown before a
+// "##" id part; null when there is none.
 const item *find_item(const std::vector<item> &items, std::string_view label);
 
 // The words of a line split at blanks.
