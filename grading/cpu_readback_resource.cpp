@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "assertion.hpp"
+#include "log.hpp"
 #include "preset_variable.hpp"
 
 namespace grading {
@@ -62,6 +63,19 @@ void cpu_readback_resource::update(rs::effect_runtime *runtime) {
     const rs::resource source = device->get_resource_from_view(view);
     if (!source)
         return;
+    // A whole-texture copy needs the effect's texture to match the staging
+    // copies exactly; another size or format is skipped, not copied.
+    const rs::resource_desc source_desc = device->get_resource_desc(source);
+    if (source_desc.texture.width != desc.texture.width || source_desc.texture.height != desc.texture.height ||
+        source_desc.texture.format != desc.texture.format) {
+        if (!mismatch_logged)
+            log_warning("{} is {} x {} in format {}, not {} x {} in format {}; the scopes are not updated", name,
+                        source_desc.texture.width, source_desc.texture.height, uint32_t(source_desc.texture.format),
+                        desc.texture.width, desc.texture.height, uint32_t(desc.texture.format));
+        mismatch_logged = true;
+        return;
+    }
+    mismatch_logged = false;
 
     rs::command_queue *queue = runtime->get_command_queue();
     rs::command_list *commands = queue->get_immediate_command_list();

@@ -46,6 +46,7 @@ public:
     std::string name;                          // effect texture variable to copy
     std::vector<float> data;                   // width * height * 4 floats, rows packed
     bool valid = false;                        // all staging textures exist
+    bool mismatch_logged = false;              // the effect's texture differs; said once
 };
 
 } // namespace grading

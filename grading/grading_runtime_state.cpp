@@ -48,16 +48,17 @@ void grading_runtime_state::read_all_from_runtime() {
 }
 
 void grading_runtime_state::write_all_to_runtime() {
-    // The monochrome switch changes how the lookup texture is baked. Only a
-    // switch that can reach the effect counts: an unfound one stays dirty
-    // until the effect loads and would otherwise rebuild the texture and
-    // request a preset save in every frame.
-    const bool bw_changed = bw_enable.dirty && bw_enable.found;
+    // The monochrome switch changes how the lookup texture is baked. It
+    // counts only when this pass wrote it: a switch the effect does not hold
+    // (never found, or gone since a reload) stays dirty and would otherwise
+    // rebuild the texture and request a preset save in every frame.
+    const bool bw_pending = bw_enable.dirty;
 
     // Every mirror is pushed; no short circuit.
     bool changed = false;
     for (preset_mapped *variable : registry)
         changed |= variable->write_to_runtime(runtime);
+    const bool bw_changed = bw_pending && !bw_enable.dirty;
     for (ColoristaVariable &band : colorista_bands)
         changed |= band.write_to_runtime(runtime);
 
@@ -81,9 +82,21 @@ void grading_runtime_state::write_all_to_runtime() {
 }
 
 void grading_runtime_state::refresh_curves_lut() {
-    // A fixed text needs no formatting, so a curve drag allocates nothing.
-    if (update_curves_lut(runtime, {curve_rgb.spline, curve_r.spline, curve_g.spline, curve_b.spline}, bw_enable.values[0]))
+    const tone_curves curves{curve_rgb.spline, curve_r.spline, curve_g.spline, curve_b.spline};
+    switch (update_curves_lut(runtime, curves, bw_enable.values[0])) {
+    case curves_lut_upload::uploaded:
+        // A fixed text needs no formatting, so a curve drag allocates nothing.
         log_message(rs::log_level::info, "updating LUTs...");
+        curves_lut_refused_logged = false;
+        break;
+    case curves_lut_upload::wrong_texture:
+        if (!curves_lut_refused_logged)
+            log_warning("KelvanePlusCurvesLUTTex is not a 256 x 1 RGBA8 texture; the curves are not uploaded");
+        curves_lut_refused_logged = true;
+        break;
+    case curves_lut_upload::no_texture:
+        break;
+    }
 }
 
 void grading_runtime_state::reset_all_to_default() {

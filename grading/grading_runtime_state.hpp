@@ -65,6 +65,7 @@ struct grading_runtime_state {
     spline_mirror &selected_curve();
 
     rs::effect_runtime *runtime;   // not owned
+    bool curves_lut_refused_logged = false;   // said once until an upload succeeds
     std::unique_ptr<cpu_readback_resource> histogram_readback;
     std::vector<preset_mapped *> registry;   // the 30 scalars, not owned
 

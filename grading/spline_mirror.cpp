@@ -42,38 +42,50 @@ void spline_mirror::rebuild() {
         dirty = true;
 }
 
+// A curve is read whole or not at all. A stored curve that cannot be read
+// (a missing uniform, a count outside 2 … 10) leaves the mirror unfound with
+// its nodes as they were: writing anything back would replace the user's
+// stored curve, and with auto-save on the preset file too.
 void spline_mirror::read_from_runtime(rs::effect_runtime *runtime) {
     const rs::effect_uniform_variable count_uniform =
         runtime->find_uniform_variable(kelvane_effect_file, count_uniform_name.c_str());
     if (!count_uniform)
-        return;
+        return skip_unreadable("the effect has no", count_uniform_name);
 
     uint32_t count = 0;
     runtime->get_uniform_value_uint(count_uniform, &count, 1);
-    // A count outside 2 … 10 is ignored and the nodes stay as they are.
     if (count < cubic_spline::min_nodes || count > cubic_spline::max_nodes) {
         log_warning("Curve {} stores {} nodes; keeping its current nodes", name, count);
-    } else {
-        spline.nodes.clear();
-        dirty = true;
-        for (uint32_t i = 0; i < count; ++i) {
-            const rs::effect_uniform_variable coords_uniform =
-                runtime->find_uniform_variable(kelvane_effect_file, coords_uniform_names[i].c_str());
-            if (!coords_uniform) {
-                // An incomplete node set cannot be trusted: fall back to the
-                // default curve and stay unfound.
-                reset_to_default();
-                return;
-            }
-            uint32_t packed = 0;
-            runtime->get_uniform_value_uint(coords_uniform, &packed, 1);
-            if (packed > 0xFFFF)
-                log_warning("Curve {} node {} stores {}, not a packed node; its x is capped at 1", name, i, packed);
-            spline.nodes.push_back(unpack_node(packed));
-        }
-        rebuild();
+        found = false;
+        return;
     }
+
+    std::array<float2, cubic_spline::max_nodes> read{};
+    for (uint32_t i = 0; i < count; ++i) {
+        const rs::effect_uniform_variable coords_uniform =
+            runtime->find_uniform_variable(kelvane_effect_file, coords_uniform_names[i].c_str());
+        if (!coords_uniform)
+            return skip_unreadable("the effect has no", coords_uniform_names[i]);
+        uint32_t packed = 0;
+        runtime->get_uniform_value_uint(coords_uniform, &packed, 1);
+        if (packed > 0xFFFF)
+            log_warning("Curve {} node {} stores {}, not a packed node; its x is capped at 1", name, i, packed);
+        read[i] = unpack_node(packed);
+    }
+    spline.nodes.assign(read.begin(), read.begin() + count);
+    dirty = true;
+    rebuild();
     found = true;
+    skip_logged = false;
+}
+
+void spline_mirror::skip_unreadable(const char *reason, const std::string &uniform) {
+    found = false;
+    if (skip_logged)
+        return;
+    skip_logged = true;
+    log_warning("Curve {} is not read from the effect: {} {}; it keeps its nodes and is not saved", name, reason,
+                uniform);
 }
 
 bool spline_mirror::write_to_runtime(rs::effect_runtime *runtime) {

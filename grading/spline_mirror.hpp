@@ -36,6 +36,12 @@ public:
     const char *name;
 
 private:
+    // Marks the stored curve unreadable: the mirror keeps its nodes, stays
+    // unfound so that it is neither written back nor saved, and says why once
+    // (until a read succeeds again).
+    void skip_unreadable(const char *reason, const std::string &uniform);
+
+    bool skip_logged = false;
     // Uniform names, formatted once from the curve name.
     std::string count_uniform_name;
     std::array<std::string, cubic_spline::max_nodes> coords_uniform_names;

@@ -396,3 +396,68 @@ TEST(kelvane_in_host, settings_panel_credits_the_image_library) {
 }
 
 } // namespace
+
+// The companion effect's declaration with one line replaced (or removed, for
+// an empty replacement), written into the folder under the effect's name.
+static std::string modified_effect(const temp_folder &folder, const std::string &line, const std::string &replacement) {
+    std::string declaration = hostsim_test::read_file(hostsim_test::source_dir() + "/host/effects/Tarnwick_KELVANE+.fx");
+    const size_t at = declaration.find(line + "\n");
+    EXPECT_NE(at, std::string::npos) << line;
+    if (at != std::string::npos)
+        declaration.replace(at, line.size() + 1, replacement.empty() ? "" : replacement + "\n");
+    return folder.write("Tarnwick_KELVANE+.fx", declaration);
+}
+
+TEST(kelvane_in_host, a_curve_the_reloaded_effect_cannot_hold_is_not_saved_over_the_preset) {
+    temp_folder folder("kelvane_curve_kept");
+    const auto five_nodes = curve_lines("RGB", {{0, 0}, {0.25f, 0.15f}, {0.5f, 0.5f}, {0.75f, 0.85f}, {1, 1}});
+    const std::string preset = folder.write("p.ini", preset_text(five_nodes));
+    temp_folder effects("kelvane_curve_kept_effect");
+    const std::string without_node_3 = modified_effect(effects, "uniform uint4 EXT_CURVES_NODE_COORDS_RGB3 = 0, 0, 0, 0", "");
+
+    const auto result = run_script(start + "config OVERLAY AutoSavePreset 1\npreset " + preset + "\nframe 2\n"
+                                   "effects " + without_node_3 + "\nframe 3\nlog\n");
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    EXPECT_EQ(result.count_line("warning|Curve RGB is not read from the effect: the effect has no "
+                                "EXT_CURVES_NODE_COORDS_RGB3; it keeps its nodes and is not saved"), 1u)
+        << result.output;
+    const std::string saved = hostsim_test::read_file(preset);
+    EXPECT_NE(saved.find("EXT_CURVES_NODE_COUNT_RGB=5,1,0,0"), std::string::npos) << saved;
+}
+
+TEST(kelvane_in_host, a_monochrome_switch_gone_from_the_effect_rebuilds_and_saves_nothing) {
+    temp_folder effects("kelvane_no_bw");
+    const std::string without_switch = modified_effect(effects, "uniform bool EXT_BW_ENABLE = false", "");
+    // The record starts with a dirty switch; the effect holds it for one load
+    // and loses it at the next, before any frame could push it.
+    const auto result = run_script(load_module_on_runtime(kelvane_module) + "config OVERLAY AutoSavePreset 1\n"
+                                   "effects " + effect_file + "\neffects " + without_switch + "\ncalls\n"
+                                   "frame 6\ncalls\nlog\n");
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    // The curves read at the reload are pushed once; nothing after that.
+    EXPECT_LE(result.count_line("info|updating LUTs..."), 3u) << result.output;
+    EXPECT_LE(result.count_line("save_current_preset"), 1u) << result.output;
+}
+
+TEST(kelvane_in_host, effect_textures_of_another_size_are_neither_copied_nor_uploaded) {
+    temp_folder effects("kelvane_texture_sizes");
+    std::string declaration = hostsim_test::read_file(hostsim_test::source_dir() + "/host/effects/Tarnwick_KELVANE+.fx");
+    for (const auto &[line, replacement] : {std::pair<std::string, std::string>{"texture API_TEX_HISTOGRAM_TITLE 256 1 rgba32f", "texture API_TEX_HISTOGRAM_TITLE 128 1 rgba32f"},
+                                           {"texture KelvanePlusCurvesLUTTex 256 1 rgba8", "texture KelvanePlusCurvesLUTTex 128 1 rgba8"}}) {
+        const size_t at = declaration.find(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        declaration.replace(at, line.size(), replacement);
+    }
+    const std::string small_textures = effects.write("Tarnwick_KELVANE+.fx", declaration);
+
+    const auto result = run_script(load_module_on_runtime(kelvane_module) + "effects " + small_textures + "\n"
+                                   "calls\nframe 4\ncalls\nlog\n");
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    EXPECT_TRUE(result.lines_starting_with("copy_texture_region ").empty()) << result.output;
+    EXPECT_TRUE(result.lines_starting_with("update_texture ").empty()) << result.output;
+    EXPECT_FALSE(result.has_line("info|updating LUTs...")) << result.output;
+    EXPECT_EQ(result.count_line("warning|KelvanePlusCurvesLUTTex is not a 256 x 1 RGBA8 texture; the curves are not uploaded"), 1u)
+        << result.output;
+    EXPECT_EQ(result.count_line("warning|API_TEX_HISTOGRAM_TITLE is 128 x 1 in format 2, not 256 x 1 in format 2; the scopes are not updated"), 1u)
+        << result.output;
+}

@@ -128,7 +128,9 @@ TEST(spline_mirror, read_leaves_it_dirty_and_the_push_writes_the_same_values) {
     EXPECT_FALSE(mirror.write_to_runtime(&effect.runtime));   // clean now
 }
 
-TEST(spline_mirror, stored_count_outside_2_to_10_is_ignored_but_found) {
+// A stored curve that cannot be read is never written back: writing would
+// replace the user's curve in the effect, and with auto-save in the preset.
+TEST(spline_mirror, stored_count_outside_2_to_10_keeps_the_nodes_and_is_not_written_back) {
     for (uint32_t count : {0u, 1u, 11u, 0xFFFFFFFFu}) {
         curve_effect effect;
         effect.declare_curve("B", {0x0000, 0x8080, 0xFFFF});
@@ -136,14 +138,17 @@ TEST(spline_mirror, stored_count_outside_2_to_10_is_ignored_but_found) {
         spline_mirror mirror = make_mirror({{0, 0}, {1, 1}, {0.3f, 0.6f}}, "B");
         mirror.dirty = false;
         mirror.read_from_runtime(&effect.runtime);
-        EXPECT_TRUE(mirror.found) << count;
+        EXPECT_FALSE(mirror.found) << count;
         EXPECT_FALSE(mirror.dirty) << count;
         ASSERT_EQ(mirror.spline.nodes.size(), 3u) << count;
         EXPECT_FLOAT_EQ(mirror.spline.nodes[1].x, 0.3f) << count;
+        mirror.dirty = true;
+        EXPECT_FALSE(mirror.write_to_runtime(&effect.runtime)) << count;
+        EXPECT_TRUE(effect.runtime.written_uniforms().empty()) << count;
     }
 }
 
-TEST(spline_mirror, missing_uniforms) {
+TEST(spline_mirror, missing_uniforms_keep_the_nodes_and_nothing_is_written_back) {
     // No count uniform: nothing read, not found, nothing pushed.
     {
         curve_effect effect;
@@ -154,7 +159,7 @@ TEST(spline_mirror, missing_uniforms) {
         EXPECT_FALSE(mirror.write_to_runtime(&effect.runtime));
         EXPECT_TRUE(effect.runtime.written_uniforms().empty());
     }
-    // A coordinate uniform missing: default curve, still not found.
+    // A coordinate uniform missing: the nodes stay as they were, not found.
     {
         curve_effect effect;
         effect.runtime.declare_uniform("EXT_CURVES_NODE_COUNT_RGB", {3});
@@ -164,22 +169,33 @@ TEST(spline_mirror, missing_uniforms) {
         mirror.dirty = false;
         mirror.read_from_runtime(&effect.runtime);
         EXPECT_FALSE(mirror.found);
-        EXPECT_TRUE(mirror.dirty);
-        ASSERT_EQ(mirror.spline.nodes.size(), 2u);
-        EXPECT_FLOAT_EQ(mirror.spline.evaluate(0.3f), 0.3f);
+        EXPECT_FALSE(mirror.dirty);
+        ASSERT_EQ(mirror.spline.nodes.size(), 3u);
+        EXPECT_FLOAT_EQ(mirror.spline.nodes[1].x, 0.3f);
     }
-    // Found earlier, coordinate uniforms gone since: the count is still
-    // written, the mirror is clean afterwards.
+    // Read whole once, then a coordinate uniform gone (an effect reloaded
+    // without it): the stored five-node curve is neither replaced nor
+    // written back, and a later complete read finds it again.
     {
         curve_effect effect;
-        effect.runtime.declare_uniform("EXT_CURVES_NODE_COUNT_R", {1});   // out of range: nodes kept
+        effect.declare_curve("R", {0x0000, 0x4030, 0x8080, 0xC0D0, 0xFFFF});
         spline_mirror mirror("R", 0, 0, 1, 1, false);
         mirror.read_from_runtime(&effect.runtime);
         ASSERT_TRUE(mirror.found);
-        EXPECT_TRUE(mirror.write_to_runtime(&effect.runtime));
-        EXPECT_FALSE(mirror.dirty);
-        EXPECT_EQ(effect.runtime.written_uniforms(), std::vector<std::string>{"EXT_CURVES_NODE_COUNT_R"});
-        EXPECT_EQ(effect.values("EXT_CURVES_NODE_COUNT_R"), (std::array<uint32_t, 4>{2, 1, 0, 0}));
+        ASSERT_TRUE(mirror.write_to_runtime(&effect.runtime));
+        effect.runtime.clear_counters();
+        effect.runtime.remove_uniform("EXT_CURVES_NODE_COORDS_R3");
+        mirror.read_from_runtime(&effect.runtime);
+        EXPECT_FALSE(mirror.found);
+        EXPECT_EQ(mirror.spline.nodes.size(), 5u);
+        EXPECT_FALSE(mirror.write_to_runtime(&effect.runtime));
+        EXPECT_TRUE(effect.runtime.written_uniforms().empty());
+        EXPECT_EQ(effect.values("EXT_CURVES_NODE_COUNT_R")[0], 5u);
+
+        effect.runtime.restore_uniform("EXT_CURVES_NODE_COORDS_R3");
+        mirror.read_from_runtime(&effect.runtime);
+        EXPECT_TRUE(mirror.found);
+        EXPECT_EQ(mirror.spline.nodes.size(), 5u);
     }
 }
 
