@@ -15,6 +15,8 @@
 #include <optional>
 #include <sstream>
 
+using namespace luts;
+
 namespace {
 
 namespace looks = sample_luts;

@@ -21,6 +21,8 @@
 #include <optional>
 #include <thread>
 
+using namespace addon;
+
 namespace {
 
 namespace fs = std::filesystem;
