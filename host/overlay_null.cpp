@@ -29,7 +29,11 @@ overlay::overlay() : state_(new state) {}
 overlay::overlay(overlay_log) : state_(new state) {}
 overlay::~overlay() { delete state_; }
 void overlay::begin_frame(int, int, float, const overlay_input &) {}
-void overlay::draw_settings_panels(rs::effect_runtime *, const std::vector<settings_panel> &) {}
+void overlay::draw_settings_panels(const std::vector<settings_panel> &, const panel_runner &) {}
+std::string overlay::run_balanced(const std::function<void()> &code) {
+    code();
+    return {};
+}
 void overlay::end_frame() {}
 void overlay::render_over(uint8_t *, int, int, const texture_lookup &) const {}
 const std::vector<item_rect> &overlay::items() const { return state_->items; }
