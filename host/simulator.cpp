@@ -85,14 +85,14 @@ void simulator::report_left_records(const std::vector<std::string> &owners, cons
 
 std::vector<std::string> simulator::records_owned_by(const std::string &addon_name) const {
     std::vector<std::string> records;
-    const auto count_private_data = [&](const std::vector<std::string> &owners, const std::string &object) {
+    const auto note_private_data = [&](const std::vector<std::string> &owners, const std::string &object) {
         if (std::find(owners.begin(), owners.end(), addon_name) != owners.end())
             records.push_back("private data on " + object);
     };
     for (const auto &runtime : runtimes_)
-        count_private_data(runtime->private_data_owners(), fmt::format("runtime {}", runtime->native()));
+        note_private_data(runtime->private_data_owners(), fmt::format("runtime {}", runtime->native()));
     for (const auto &device : devices_) {
-        count_private_data(device->private_data_owners(), fmt::format("device {}", device->get_native()));
+        note_private_data(device->private_data_owners(), fmt::format("device {}", device->get_native()));
         for (const auto &[handle, r] : device->store.resources())
             if (!r.host_owned && r.owner == addon_name)
                 records.push_back(fmt::format("resource {}", handle));

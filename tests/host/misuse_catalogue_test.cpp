@@ -105,22 +105,22 @@ technique Misuse_Technique
 
 } // namespace
 
-TEST(misuse_catalogue, every_breach_has_exactly_its_misuse_line_and_fails_the_run) {
-    const std::vector<std::string> cases = built_cases();
-    ASSERT_FALSE(cases.empty());
-    for (const std::string &name : cases) {
-        SCOPED_TRACE(name);
-        const auto expected = expected_lines.find(name);
-        ASSERT_NE(expected, expected_lines.end()) << "no expected line for " << name;
-        const auto result = run_scenario(module_of(name));
-        EXPECT_EQ(result.exit_status, 3) << result.output << result.errors;
-        const std::vector<std::string> misuse = result.lines_starting_with("misuse|");
-        ASSERT_EQ(misuse.size(), 1u) << result.output << result.errors;
-        EXPECT_TRUE(matches(misuse[0], "misuse|Misuse " + name + "|" + expected->second)) << misuse[0];
-        // The plug-ins' own log lines never carry a breach.
-        EXPECT_TRUE(result.lines_starting_with("1 misuse line").size() == 1u) << result.output;
-    }
+class misuse_catalogue_case : public testing::TestWithParam<std::string> {};
+
+TEST_P(misuse_catalogue_case, has_exactly_its_misuse_line_and_fails_the_run) {
+    const std::string &name = GetParam();
+    const auto expected = expected_lines.find(name);
+    ASSERT_NE(expected, expected_lines.end()) << "no expected line for " << name;
+    const auto result = run_scenario(module_of(name));
+    EXPECT_EQ(result.exit_status, 3) << result.output << result.errors;
+    const std::vector<std::string> misuse = result.lines_starting_with("misuse|");
+    ASSERT_EQ(misuse.size(), 1u) << result.output << result.errors;
+    EXPECT_TRUE(matches(misuse[0], "misuse|Misuse " + name + "|" + expected->second)) << misuse[0];
+    EXPECT_EQ(result.lines().back(), "1 misuse line: a plug-in breached the host contract") << result.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(breaches, misuse_catalogue_case, testing::ValuesIn(built_cases()),
+                         [](const testing::TestParamInfo<std::string> &info) { return info.param; });
 
 TEST(misuse_catalogue, a_script_that_expects_the_breach_succeeds_only_with_that_count) {
     const std::string module = module_of("stale_resource");
