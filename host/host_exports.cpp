@@ -29,11 +29,7 @@ HOST_EXPORT bool ReShadeRegisterAddon(rs::module_handle module, uint32_t api_ver
     trace_export(fmt::format("ReShadeRegisterAddon {}", api_version));
     hostsim::loaded_addon *addon = host.addons.find_by_module(module);
     const std::string name = addon ? addon->name : "unknown module";
-    if (!addon) {
-        host.log.misuse_by(name, "ReShadeRegisterAddon with a module handle that is not a loaded add-on; refused");
-        return false;
-    }
-    if (addon->registered) {
+    if (addon && addon->registered) {
         host.log.misuse_by(name, "ReShadeRegisterAddon called again while registered");
         return true;
     }
@@ -46,8 +42,13 @@ HOST_EXPORT bool ReShadeRegisterAddon(rs::module_handle module, uint32_t api_ver
                                    simulator::api_version));
         return false;
     }
-    addon->registered = true;
-    addon->api_version = api_version;
+    // A module the simulator did not load (a test loading a plug-in next to
+    // the host library) is accepted as a host would; having no record, its
+    // event registrations are refused (see addon_registry).
+    if (addon) {
+        addon->registered = true;
+        addon->api_version = api_version;
+    }
     return true;
 }
 
@@ -55,8 +56,10 @@ HOST_EXPORT void ReShadeUnregisterAddon(rs::module_handle module) {
     simulator &host = simulator::instance();
     trace_export("ReShadeUnregisterAddon");
     hostsim::loaded_addon *addon = host.addons.find_by_module(module);
-    if (!addon || !addon->registered) {
-        host.log.misuse_by(addon ? addon->name : "unknown module", "ReShadeUnregisterAddon without being registered");
+    if (!addon)
+        return;   // a module the simulator did not load: nothing was recorded
+    if (!addon->registered) {
+        host.log.misuse_by(addon->name, "ReShadeUnregisterAddon without being registered");
         return;
     }
     addon->registered = false;
