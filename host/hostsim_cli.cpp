@@ -84,11 +84,6 @@ int finish_run(simulator &host, int status, std::optional<size_t> expected_misus
 int run_script(simulator &host, const std::string &file, const std::vector<std::string> &definitions,
                std::optional<size_t> &expected_misuse) {
     script_runner runner(host, std::cout);
-    struct keep_expectation {
-        const script_runner &runner;
-        std::optional<size_t> &expected;
-        ~keep_expectation() { expected = runner.expected_misuse(); }
-    } keep{runner, expected_misuse};
     define_standard_variables(runner);
     for (const std::string &definition : definitions) {
         const size_t equals = definition.find('=');
@@ -98,14 +93,17 @@ int run_script(simulator &host, const std::string &file, const std::vector<std::
         }
         runner.define(definition.substr(0, equals), definition.substr(equals + 1));
     }
-    if (file == "-")
-        return runner.run(std::cin);
-    std::ifstream in(file);
-    if (!in) {
-        std::cout << "cannot open script " << file << '\n';
-        return 2;
+    std::ifstream in;
+    if (file != "-") {
+        in.open(file);
+        if (!in) {
+            std::cout << "cannot open script " << file << '\n';
+            return 2;
+        }
     }
-    return runner.run(in);
+    const int status = runner.run(file == "-" ? std::cin : in);
+    expected_misuse = runner.expected_misuse();
+    return status;
 }
 
 int run_demo(simulator &host, const std::string &out_dir) {
