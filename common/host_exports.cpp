@@ -1,5 +1,7 @@
 #include "host_exports.hpp"
 
+#include "log.hpp"
+
 #include <algorithm>
 #include <vector>
 
@@ -21,19 +23,32 @@ constexpr char ReShadeSetConfigValue_name[]        = "ReShadeSetConfigValue";
 constexpr char ReShadeGetBasePath_name[]           = "ReShadeGetBasePath";
 
 // Calls a host function that fills a char buffer under the in/out size
-// contract, growing the buffer to the size it reports until the text fits.
+// contract, growing the buffer until the text fits. A host may answer a
+// buffer that is too small with false and the size it needs, or (laxly) with
+// true, the text cut and the buffer's size: either way an answer that does
+// not leave room for the terminating NUL is asked again with a larger buffer,
+// so the text is never cut silently.
 template <typename Fill>
-std::optional<std::string> read_sized_text(Fill fill) {
-    std::vector<char> buffer(260);
-    for (int attempt = 0; attempt < 4; ++attempt) {
+std::optional<std::string> read_sized_text(size_t initial_size, const char *what, Fill fill) {
+    // Far beyond any configuration value or path the plug-ins store.
+    constexpr size_t max_size = size_t(1) << 24;
+    std::vector<char> buffer(std::max<size_t>(initial_size, 2));
+    while (true) {
         size_t size = buffer.size();
-        if (fill(buffer.data(), &size))
-            return std::string(buffer.data(), std::min(size, buffer.size() - 1));
-        if (size <= buffer.size())   // absent (size 0) or a host that reports nothing larger
+        const bool ok = fill(buffer.data(), &size);
+        if (ok && size < buffer.size())
+            return std::string(buffer.data(), size);
+        if (!ok && size == 0)
+            return std::nullopt;   // absent
+        if (!ok && size <= buffer.size())
+            return std::nullopt;   // a refusal that asks for nothing larger
+        const size_t next = std::max(size + 1, buffer.size() * 2);
+        if (next > max_size) {
+            log_message(rs::log_level::error, what);
             return std::nullopt;
-        buffer.assign(size, '\0');
+        }
+        buffer.assign(next, '\0');
     }
-    return std::nullopt;
 }
 
 } // namespace
@@ -98,8 +113,9 @@ void set_config_value(rs::effect_runtime *runtime, const char *section, const ch
         entry(addon_module(), runtime, section, key, value);
 }
 
-std::optional<std::string> get_config_string(rs::effect_runtime *runtime, const char *section, const char *key) {
-    return read_sized_text([&](char *buffer, size_t *size) {
+std::optional<std::string> get_config_string(rs::effect_runtime *runtime, const char *section, const char *key,
+                                             size_t initial_size) {
+    return read_sized_text(initial_size, "A configuration value is too long to read.", [&](char *buffer, size_t *size) {
         return get_config_value(runtime, section, key, buffer, size);
     });
 }
@@ -110,7 +126,8 @@ bool get_base_path(char *path, size_t *size) {
 }
 
 std::optional<std::string> get_base_path_string() {
-    return read_sized_text([](char *buffer, size_t *size) { return get_base_path(buffer, size); });
+    return read_sized_text(260, "The base path is too long to read.",
+                           [](char *buffer, size_t *size) { return get_base_path(buffer, size); });
 }
 
 } // namespace addon

@@ -49,9 +49,11 @@ void log_to_host(int level, const char *text);
 // The raw form follows the host's in/out size contract.
 bool get_config_value(rs::effect_runtime *runtime, const char *section, const char *key, char *value, size_t *size);
 void set_config_value(rs::effect_runtime *runtime, const char *section, const char *key, const char *value);
-// The whole value whatever its length; nullopt when the key is absent or the
-// export is missing.
-std::optional<std::string> get_config_string(rs::effect_runtime *runtime, const char *section, const char *key);
+// The whole value whatever its length, read first with a buffer of
+// initial_size bytes (a guess of the usual length saves a second call);
+// nullopt when the key is absent or the export is missing.
+std::optional<std::string> get_config_string(rs::effect_runtime *runtime, const char *section, const char *key,
+                                             size_t initial_size = 260);
 
 // ReShadeGetBasePath: raw form, and the whole path (nullopt on failure).
 bool get_base_path(char *path, size_t *size);

@@ -24,6 +24,8 @@ bool get_config_bool(rs::effect_runtime *runtime, const char *section, const cha
     size_t size = sizeof(buffer) - 1;
     if (!get_config_value(runtime, section, key, buffer, &size))
         return false;
+    if (size >= sizeof(buffer) - 1)
+        return false;   // no room was left for the end of the text: a lax host cut it
     const std::optional<int> number = parse_config_integer(std::string_view(buffer, std::min(size, sizeof(buffer) - 1)));
     if (!number)
         return false;

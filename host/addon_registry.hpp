@@ -1,8 +1,12 @@
 // Loaded plug-in modules and what they registered: event callbacks per event
 // id in registration order, and overlays. Registrations are attributed to the
 // module whose entry point is running, otherwise to the module that contains
-// the callback's code. Unloading a module drops whatever it left registered,
-// so no callback can outlive its code.
+// the callback's code. Only a module registered as an add-on may register.
+// Every breach of the registration contract is a misuse line (see host_log):
+// unregistering what that module did not register, registering twice, an
+// unknown event id, registrations left behind at unload or after a failed
+// entry point, an exception escaping a callback. Unloading a module drops
+// whatever it left registered, so no callback can outlive its code.
 #pragma once
 
 #include "host/host_api.hpp"
@@ -11,6 +15,7 @@
 #include "overlay.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,9 +36,11 @@ public:
     explicit addon_registry(host_log &log) : log_(log) {}
     ~addon_registry();
 
-    // Loads the module and runs its entry point. Null when the library cannot
-    // be opened, has no entry point, or its entry point fails (logged).
-    loaded_addon *load(const std::string &path);
+    // Loads the module and runs its entry point. Null with the reason in
+    // *error when the library cannot be opened, has no entry point, is loaded
+    // already, or its entry point fails. A path without a folder names a file
+    // in the working folder (not one on the loader's search path).
+    loaded_addon *load(const std::string &path, std::string *error = nullptr);
     void unload(loaded_addon *addon);
     void unload_all();   // newest first
 
@@ -50,21 +57,22 @@ public:
     void unregister_event(rs::addon_event event, void *callback);
     void register_overlay(const char *title, rs::overlay_callback callback);
     void unregister_overlay(const char *title, rs::overlay_callback callback);
-    // Forgets every registration of a module (ReShadeUnregisterAddon, unload).
-    size_t drop_registrations(os::module module);
+    // Forgets every registration of a module and names what it dropped
+    // ("event 75, overlay null"; empty when there was nothing).
+    std::string drop_registrations(os::module module);
 
     // Calls every callback registered for the event, in registration order,
     // with a snapshot of the list so a callback may unregister itself.
     template <typename Fn, typename... Args>
     void dispatch(rs::addon_event event, Args... args) {
-        for (void *callback : callbacks_of(event)) {
-            try {
-                reinterpret_cast<Fn>(callback)(args...);
-            } catch (...) {
-                log_.error(fmt_event_exception(event));
-            }
-        }
+        for_each_callback(event, [&](void *callback) { reinterpret_cast<Fn>(callback)(args...); });
     }
+    // The same with the call made by the caller: `call` runs once per
+    // callback, inside its module (running_module) and with an exception
+    // that escapes it reported as that module's misuse.
+    void for_each_callback(rs::addon_event event, const std::function<void(void *callback)> &call);
+    // Runs plug-in code of the module named `addon_name` the same way.
+    void run_plugin_code(const std::string &addon_name, const std::string &what, const std::function<void()> &call);
 
     // Null-title overlays as the host's settings panels, labelled with their
     // module's NAME.
@@ -84,10 +92,10 @@ private:
 
     // Sets the module handle and reads the exported strings.
     void describe(loaded_addon &addon, os::module module);
-    // Drops what a module whose entry point failed left registered, and logs.
+    // Drops what a module whose entry point failed left registered (misuse).
     void discard_failed_load(const loaded_addon &addon);
-    std::vector<void *> callbacks_of(rs::addon_event event) const;
-    static std::string fmt_event_exception(rs::addon_event event);
+    // NAME of the module a registration call comes from (see attribute).
+    std::string caller_name(const void *code);
 
     host_log &log_;
     std::vector<std::unique_ptr<loaded_addon>> addons_;

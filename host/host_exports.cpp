@@ -1,5 +1,6 @@
 // The host's exports, looked up by name by the plug-ins. Every call is
-// recorded in the trace with its main argument. No exception leaves here.
+// recorded in the trace with its main argument; breaches of the contract go
+// to the misuse channel. No exception leaves here.
 #include "host/export.hpp"
 #include "simulator.hpp"
 #include "text_buffer.hpp"
@@ -25,6 +26,10 @@ HOST_EXPORT bool ReShadeRegisterAddon(rs::module_handle module, uint32_t api_ver
     trace_export(fmt::format("ReShadeRegisterAddon {}", api_version));
     hostsim::loaded_addon *addon = host.addons.find_by_module(module);
     const std::string name = addon ? addon->name : "unknown module";
+    if (addon && addon->registered) {
+        host.log.misuse_by(name, "ReShadeRegisterAddon called again while registered");
+        return true;
+    }
     if (host.refuse_addons) {
         host.log.error(fmt::format("add-on {} refused (the host refuses add-ons)", name));
         return false;
@@ -34,6 +39,9 @@ HOST_EXPORT bool ReShadeRegisterAddon(rs::module_handle module, uint32_t api_ver
                                    simulator::api_version));
         return false;
     }
+    // A module the simulator did not load (a test loading a plug-in next to
+    // the host library) is accepted as a host would; having no record, its
+    // event registrations are refused (see addon_registry).
     if (addon) {
         addon->registered = true;
         addon->api_version = api_version;
@@ -44,11 +52,18 @@ HOST_EXPORT bool ReShadeRegisterAddon(rs::module_handle module, uint32_t api_ver
 HOST_EXPORT void ReShadeUnregisterAddon(rs::module_handle module) {
     simulator &host = simulator::instance();
     trace_export("ReShadeUnregisterAddon");
-    if (hostsim::loaded_addon *addon = host.addons.find_by_module(module)) {
-        addon->registered = false;
-        if (const size_t left = host.addons.drop_registrations(module))
-            host.log.warning(fmt::format("{} unregistered with {} registrations left; dropped", addon->name, left));
+    hostsim::loaded_addon *addon = host.addons.find_by_module(module);
+    if (!addon)
+        return;   // a module the simulator did not load: nothing was recorded
+    if (!addon->registered) {
+        host.log.misuse_by(addon->name, "ReShadeUnregisterAddon without being registered");
+        return;
     }
+    addon->registered = false;
+    // The add-on unregisters its callbacks first; whatever is left would be
+    // called into code that is about to go away.
+    if (const std::string left = host.addons.drop_registrations(module); !left.empty())
+        host.log.misuse_by(addon->name, "ReShadeUnregisterAddon with registrations left: " + left);
 }
 
 HOST_EXPORT void ReShadeRegisterEvent(rs::addon_event event, void *callback) {
@@ -74,7 +89,7 @@ HOST_EXPORT void ReShadeUnregisterOverlay(const char *title, rs::overlay_callbac
 HOST_EXPORT const void *ReShadeGetImGuiFunctionTable(uint32_t version) {
     trace_export(fmt::format("ReShadeGetImGuiFunctionTable {}", version));
     const void *table = hostsim::toolkit_function_table(version);
-    if (!table)
+    if (!table)   // a version the host does not offer is an answer, not a breach
         simulator::instance().log.error(fmt::format("no toolkit function table of version {}", version));
     return table;
 }
@@ -82,7 +97,10 @@ HOST_EXPORT const void *ReShadeGetImGuiFunctionTable(uint32_t version) {
 HOST_EXPORT void ReShadeLogMessage(rs::module_handle module, int level, const char *message) {
     simulator &host = simulator::instance();
     trace_export(fmt::format("ReShadeLogMessage {} {}", level, or_null(message)));
-    host.log.message(level, message ? message : "", host.addons.module_name(module));
+    const std::string name = host.addons.module_name(module);
+    if (!message)
+        host.log.misuse_by(name, "ReShadeLogMessage with a null message");
+    host.log.message(level, message ? message : "", name);
 }
 
 HOST_EXPORT bool ReShadeGetConfigValue(rs::module_handle module, rs::effect_runtime *runtime, const char *section,
@@ -90,24 +108,32 @@ HOST_EXPORT bool ReShadeGetConfigValue(rs::module_handle module, rs::effect_runt
     simulator &host = simulator::instance();
     trace_export(fmt::format("ReShadeGetConfigValue {} {}", or_null(section), or_null(key)));
     if (!key || !size) {
+        host.log.misuse_by(host.addons.module_name(module), "ReShadeGetConfigValue with a null key or size");
         if (size) *size = 0;
         return false;
     }
     // One configuration serves every runtime, as with a single host process.
     const std::optional<std::string> text = host.config_value(section ? section : "", key);
-    return hostsim::copy_text_to_buffer(text ? std::optional<std::string_view>(*text) : std::nullopt, value, size);
+    return host.copy_text(text ? std::optional<std::string_view>(*text) : std::nullopt, value, size);
 }
 
 HOST_EXPORT void ReShadeSetConfigValue(rs::module_handle module, rs::effect_runtime *runtime, const char *section,
                                        const char *key, const char *value) {
     simulator &host = simulator::instance();
     trace_export(fmt::format("ReShadeSetConfigValue {} {} {}", or_null(section), or_null(key), or_null(value)));
-    if (!key)
+    if (!key) {
+        host.log.misuse_by(host.addons.module_name(module), "ReShadeSetConfigValue with a null key");
         return;
+    }
     host.set_config_value(section ? section : "", key, value ? value : "");
 }
 
 HOST_EXPORT bool ReShadeGetBasePath(char *path, size_t *size) {
     trace_export("ReShadeGetBasePath");
-    return hostsim::copy_text_to_buffer(std::string_view(simulator::instance().base_path()), path, size);
+    simulator &host = simulator::instance();
+    if (!size) {
+        host.log.misuse("ReShadeGetBasePath with a null size");
+        return false;
+    }
+    return host.copy_text(std::string_view(host.base_path()), path, size);
 }

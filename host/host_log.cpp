@@ -1,6 +1,10 @@
 #include "host_log.hpp"
 
+#include "running_module.hpp"
+
 #include <fmt/format.h>
+
+#include <utility>
 
 namespace hostsim {
 namespace {
@@ -37,6 +41,28 @@ void host_log::trace(std::string text, bool host_export) {
     if (host_export && exports_.size() < max_lines)
         exports_.push_back(text);
     append_capped(trace_, trace_line{std::move(text), host_export}, max_lines, dropped_trace_);
+}
+
+void host_log::misuse(std::string what) {
+    misuse_by(running_module::current(), std::move(what));
+}
+
+void host_log::misuse_by(std::string module, std::string what) {
+    std::lock_guard lock(mutex_);
+    // Every breach counts; beyond the cap only the count grows (one line is
+    // enough to fail a run, and the first ones say why).
+    if (++misuse_count_ <= max_lines)
+        misuse_.push_back(fmt::format("misuse|{}|{}", module, what));
+}
+
+std::vector<std::string> host_log::take_misuse() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(misuse_, {});
+}
+
+size_t host_log::misuse_count() const {
+    std::lock_guard lock(mutex_);
+    return misuse_count_;
 }
 
 std::vector<log_line> host_log::take_log() {

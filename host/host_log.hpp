@@ -1,9 +1,12 @@
 // What the host records for tests and for `hostsim trace`: the log (every
-// ReShadeLogMessage and the host's own warnings, with level and module) and
-// the call trace (every host export and every method on a host object that a
-// plug-in called, one line each, in call order). Readers take the lines
-// recorded since their previous read. Plug-ins may log from any thread, so
-// both lists are guarded by one mutex; no callback runs while it is held.
+// ReShadeLogMessage and the host's own warnings, with level and module), the
+// call trace (every host export and every method on a host object that a
+// plug-in called, one line each, in call order) and the misuse channel (every
+// breach of the host contract by a plug-in, counted; kept apart from the log
+// so a plug-in's own lines can never pass for one, nor hide one). Readers
+// take the lines recorded since their previous read. Plug-ins may log from
+// any thread, so the lists are guarded by one mutex; no callback runs while
+// it is held.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +38,14 @@ public:
     void info(std::string text) { message(3, std::move(text), "host"); }
     void trace(std::string text, bool host_export = false);
 
+    // A breach of the host contract by the module NAME (or, without a name, by
+    // the running module): "misuse|NAME|what".
+    void misuse(std::string what);
+    void misuse_by(std::string module, std::string what);
+    std::vector<std::string> take_misuse();
+    // Breaches since start, read or not.
+    size_t misuse_count() const;
+
     // Lines since the previous take; a note line leads when the caps dropped some.
     std::vector<log_line> take_log();
     std::vector<trace_line> take_trace();
@@ -49,6 +60,8 @@ private:
     std::vector<log_line> log_;
     std::vector<trace_line> trace_;
     std::vector<std::string> exports_;
+    std::vector<std::string> misuse_;
+    size_t misuse_count_ = 0;
     size_t dropped_log_ = 0, dropped_trace_ = 0;
 };
 

@@ -1,6 +1,10 @@
 // The hostsim command line: trace, script and demo. Lives in the simulator
 // library (exported as hostsim_main) so the program is a one-line main and
 // everything else stays hidden inside the library.
+//
+// Exit status: 0 success; 1 a command, script or load failed; 2 bad usage or
+// an unreadable script; 3 the run itself went through but a plug-in breached
+// the host contract (misuse lines), or the count a script expected differs.
 #include "os.hpp"
 #include "script_runner.hpp"
 #include "host/export.hpp"
@@ -9,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #define HOST_EXPORT extern "C" MODULE_EXPORT
 
@@ -20,6 +25,8 @@ constexpr const char *usage =
     "       hostsim script FILE|- [NAME=VALUE]...\n"
     "       hostsim demo OUTDIR\n";
 
+constexpr int misuse_status = 3;
+
 // Loads the modules, unloads them newest first, then prints each module's
 // strings and every host export called on the way.
 int run_trace(simulator &host, const std::vector<std::string> &paths) {
@@ -27,9 +34,10 @@ int run_trace(simulator &host, const std::vector<std::string> &paths) {
     std::vector<std::string> failed;
     std::string header;
     for (const std::string &path : paths) {
-        loaded_addon *addon = host.addons.load(path);
+        std::string error;
+        loaded_addon *addon = host.addons.load(path, &error);
         if (!addon) {
-            failed.push_back(path);
+            failed.push_back(path + ": " + error);
             continue;
         }
         header += "NAME: " + addon->name + "\nDESCRIPTION: " + addon->description + "\nAUTHOR: " + addon->author + "\n";
@@ -53,7 +61,25 @@ void define_standard_variables(script_runner &runner) {
     runner.define("SOURCE", HOSTSIM_SOURCE_DIR);
 }
 
-int run_script(simulator &host, const std::string &file, const std::vector<std::string> &definitions) {
+// Ends a run after the host was torn down (unloading counts too): prints the
+// misuse lines not shown yet and turns them into the exit status.
+int finish_run(simulator &host, int status, std::optional<size_t> expected_misuse) {
+    for (const std::string &line : host.log.take_misuse())
+        std::cout << line << '\n';
+    const size_t count = host.log.misuse_count();
+    if (expected_misuse && count != *expected_misuse) {
+        std::cout << "expected " << *expected_misuse << " misuse lines, got " << count << '\n';
+        return status != 0 ? status : misuse_status;
+    }
+    if (!expected_misuse && count != 0) {
+        std::cout << count << " misuse line" << (count == 1 ? "" : "s") << ": a plug-in breached the host contract\n";
+        return status != 0 ? status : misuse_status;
+    }
+    return status;
+}
+
+int run_script(simulator &host, const std::string &file, const std::vector<std::string> &definitions,
+               std::optional<size_t> &expected_misuse) {
     script_runner runner(host, std::cout);
     define_standard_variables(runner);
     for (const std::string &definition : definitions) {
@@ -64,14 +90,17 @@ int run_script(simulator &host, const std::string &file, const std::vector<std::
         }
         runner.define(definition.substr(0, equals), definition.substr(equals + 1));
     }
-    if (file == "-")
-        return runner.run(std::cin);
-    std::ifstream in(file);
-    if (!in) {
-        std::cout << "cannot open script " << file << '\n';
-        return 2;
+    std::ifstream in;
+    if (file != "-") {
+        in.open(file);
+        if (!in) {
+            std::cout << "cannot open script " << file << '\n';
+            return 2;
+        }
     }
-    return runner.run(in);
+    const int status = runner.run(file == "-" ? std::cin : in);
+    expected_misuse = runner.expected_misuse();
+    return status;
 }
 
 int run_demo(simulator &host, const std::string &out_dir) {
@@ -98,16 +127,18 @@ int run(int argc, char **argv) {
     const std::vector<std::string> words(argv + 1, argv + argc);
     simulator &host = simulator::instance();
     int status = 2;
+    std::optional<size_t> expected_misuse;
     if (words.size() >= 2 && words[0] == "trace")
         status = run_trace(host, {words.begin() + 1, words.end()});
     else if (words.size() >= 2 && words[0] == "script")
-        status = run_script(host, words[1], {words.begin() + 2, words.end()});
+        status = run_script(host, words[1], {words.begin() + 2, words.end()}, expected_misuse);
     else if (words.size() == 2 && words[0] == "demo")
         status = run_demo(host, words[1]);
     else
         std::cout << usage;
     // Tear down while the modules are still loaded and the program is intact.
     host.shutdown();
+    status = finish_run(host, status, expected_misuse);
     std::cout.flush();
     return status;
 }

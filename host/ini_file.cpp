@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace hostsim {
@@ -25,15 +26,27 @@ ini_file ini_file::parse(std::string_view text, std::vector<int> *bad_lines) {
     int line_number = 0;
     while (!text.empty()) {
         const size_t end = text.find('\n');
-        std::string_view line = trim(text.substr(0, end));
+        std::string_view raw = text.substr(0, end);
+        if (!raw.empty() && raw.back() == '\r')
+            raw.remove_suffix(1);
+        const std::string_view line = trim(raw);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         ++line_number;
 
-        if (line.empty() || line.front() == ';' || line.front() == '#')
+        // Lines without a value stay where they were, in the section they follow.
+        const auto keep_line = [&] {
+            if (!current)
+                current = &ini.section_for("");
+            current->entries.push_back({std::string(), std::string(raw), true});
+        };
+        if (line.empty() || line.front() == ';' || line.front() == '#') {
+            keep_line();
             continue;
+        }
         if (line.front() == '[') {
             if (line.back() != ']') {
                 if (bad_lines) bad_lines->push_back(line_number);
+                keep_line();
                 continue;
             }
             current = &ini.section_for(trim(line.substr(1, line.size() - 2)));
@@ -42,6 +55,7 @@ ini_file ini_file::parse(std::string_view text, std::vector<int> *bad_lines) {
         const size_t equals = line.find('=');
         if (equals == std::string_view::npos || trim(line.substr(0, equals)).empty()) {
             if (bad_lines) bad_lines->push_back(line_number);
+            keep_line();
             continue;
         }
         if (!current)
@@ -51,7 +65,7 @@ ini_file ini_file::parse(std::string_view text, std::vector<int> *bad_lines) {
         // A repeated key keeps the last value, as a reader going top to bottom would.
         bool replaced = false;
         for (entry &e : current->entries) {
-            if (e.key == key) {
+            if (!e.verbatim && e.key == key) {
                 e.value = std::string(value);
                 replaced = true;
             }
@@ -75,14 +89,20 @@ bool ini_file::load(const std::string &path, std::vector<int> *bad_lines) {
 
 std::string ini_file::to_text() const {
     std::string text;
+    bool after_kept_line = false;
     for (const section &s : sections_) {
         if (!s.name.empty()) {
-            if (!text.empty())
+            // A blank line between sections, unless the file's own lines
+            // (a blank or a comment leading into the header) stand there.
+            if (!text.empty() && !after_kept_line)
                 text += '\n';
             text += '[' + s.name + "]\n";
         }
-        for (const entry &e : s.entries)
-            text += e.key + '=' + e.value + '\n';
+        after_kept_line = false;
+        for (const entry &e : s.entries) {
+            text += e.verbatim ? e.value + '\n' : e.key + '=' + e.value + '\n';
+            after_kept_line = e.verbatim;
+        }
     }
     return text;
 }
@@ -119,7 +139,7 @@ bool ini_file::save(const std::string &path, std::string *error) const {
 std::optional<std::string> ini_file::get(std::string_view section_name, std::string_view key) const {
     if (const section *s = find_section(section_name))
         for (const entry &e : s->entries)
-            if (e.key == key)
+            if (!e.verbatim && e.key == key)
                 return e.value;
     return std::nullopt;
 }
@@ -127,12 +147,17 @@ std::optional<std::string> ini_file::get(std::string_view section_name, std::str
 void ini_file::set(std::string_view section_name, std::string_view key, std::string_view value) {
     section &s = section_for(section_name);
     for (entry &e : s.entries) {
-        if (e.key == key) {
+        if (!e.verbatim && e.key == key) {
             e.value = std::string(value);
             return;
         }
     }
-    s.entries.push_back({std::string(key), std::string(value)});
+    // A new key goes after the section's last value, before the blank lines
+    // and comments that lead into the next section.
+    auto at = s.entries.end();
+    while (at != s.entries.begin() && std::prev(at)->verbatim)
+        --at;
+    s.entries.insert(at, {std::string(key), std::string(value)});
 }
 
 const ini_file::section *ini_file::find_section(std::string_view name) const {

@@ -1,7 +1,8 @@
 // A small INI document for the host configuration and the preset files: an
 // optional unnamed section first, then [SECTION] blocks of KEY=VALUE lines.
 // Order of sections and keys is kept so that saved files read like the ones
-// loaded, and keys nobody touched survive a load/save round trip.
+// loaded: keys nobody touched, comments, blank lines and lines the reader does
+// not understand all survive a load/save round trip, where they stood.
 #pragma once
 
 #include <optional>
@@ -16,6 +17,7 @@ public:
     struct entry {
         std::string key;
         std::string value;
+        bool verbatim = false;        // a comment, blank or unreadable line, kept as `value`
     };
     struct section {
         std::string name;             // empty: the unnamed section before the first header
@@ -23,8 +25,8 @@ public:
     };
 
     // Parses INI text. Lines that are neither a header, a KEY=VALUE pair, a
-    // comment (; or #) nor blank are skipped; their 1-based numbers are
-    // appended to *bad_lines when given.
+    // comment (; or #) nor blank are kept verbatim but carry no value; their
+    // 1-based numbers are appended to *bad_lines when given.
     static ini_file parse(std::string_view text, std::vector<int> *bad_lines = nullptr);
 
     // Reads a file; false when it cannot be opened (the document is then empty).

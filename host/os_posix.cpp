@@ -22,6 +22,9 @@ module open_module(const std::string &path, std::string *error, bool *entry_poin
     if (!handle && error) {
         const char *reason = dlerror();
         *error = reason ? reason : "unknown error";
+        // The loader leads with the path, which the caller names already.
+        if (error->starts_with(path + ": "))
+            error->erase(0, path.size() + 2);
     }
     return handle;
 }

@@ -51,6 +51,21 @@ std::wstring module_file_name(HMODULE module) {
     }
 }
 
+// The system's own sentence for an error code, without the line end.
+std::string system_message(DWORD code) {
+    wchar_t *text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    std::string message = length && text ? narrow(std::wstring(text, length)) : std::string("unknown error");
+    if (text)
+        LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' ||
+                                message.back() == '.'))
+        message.pop_back();
+    return message;
+}
+
 } // namespace
 
 bool loader_runs_entry_points() {
@@ -68,7 +83,7 @@ module open_module(const std::string &path, std::string *error, bool *entry_poin
     if (entry_point_failed)
         *entry_point_failed = failure == ERROR_DLL_INIT_FAILED;
     if (!handle && error)
-        *error = "LoadLibraryW failed with error " + std::to_string(failure);
+        *error = system_message(failure) + " (LoadLibraryW error " + std::to_string(failure) + ")";
     return reinterpret_cast<module>(handle);
 }
 

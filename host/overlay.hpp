@@ -5,7 +5,8 @@
 //
 // Call flow per host frame while the overlay is open:
 //   begin_frame(...)            toolkit new frame with this frame's input
-//   <host raises reshade_overlay> plug-ins draw their windows through the table
+//   <host raises reshade_overlay> plug-ins draw their windows through the table,
+//                               each callback inside run_balanced
 //   draw_settings_panels(...)   the host's add-on window, one header per add-on
 //   end_frame()                 draw data and item records kept for queries
 #pragma once
@@ -39,6 +40,8 @@ struct settings_panel {
     std::string addon_name;            // the module's NAME, the header's label
     rs::overlay_callback callback;
 };
+// Calls one panel's callback (the host wraps it: module, exceptions, stacks).
+using panel_runner = std::function<void(const settings_panel &panel)>;
 
 struct item_rect {
     std::string label;
@@ -61,7 +64,11 @@ public:
     overlay &operator=(const overlay &) = delete;
 
     void begin_frame(int width, int height, float delta_seconds, const overlay_input &input);
-    void draw_settings_panels(rs::effect_runtime *runtime, const std::vector<settings_panel> &panels);
+    void draw_settings_panels(const std::vector<settings_panel> &panels, const panel_runner &run);
+    // Runs a plug-in's overlay code inside the frame and returns what it left
+    // unbalanced on the toolkit stacks ("" when nothing: see stack_balance.hpp);
+    // the stacks are restored either way, also when the code throws.
+    std::string run_balanced(const std::function<void()> &code);
     void end_frame();
 
     // Composites the last finished frame's draw data over an RGBA8 image (rows

@@ -34,6 +34,8 @@ void apply_preset(const ini_file &preset, std::vector<effect_instance *> effects
         if (!section)
             continue;
         for (const ini_file::entry &entry : section->entries) {
+            if (entry.verbatim)
+                continue;
             uniform_instance *uniform = effect->find_uniform(entry.key);
             if (!uniform)
                 continue;   // a value for a uniform this version of the effect lacks

@@ -34,6 +34,18 @@ bool state_allows(rs::resource_usage state, rs::resource_usage needed) {
     return has_usage(state, needed) || state == rs::resource_usage::general;
 }
 
+// Usages outside the set the resource was created with ("general" is every usage).
+rs::resource_usage usages_outside(rs::resource_usage wanted, rs::resource_usage allowed) {
+    if (allowed == rs::resource_usage::general || wanted == rs::resource_usage::general)
+        return rs::resource_usage::undefined;
+    return rs::resource_usage(uint32_t(wanted) & ~uint32_t(allowed));
+}
+
+// Formats whose texels a whole-resource copy may move between unchanged.
+bool copy_compatible(rs::format a, rs::format b) {
+    return a == b || (is_rgba8(a) && is_rgba8(b));
+}
+
 } // namespace
 
 uint32_t stored_resource::width_of(uint32_t subresource) const {
@@ -109,6 +121,9 @@ void resource_store::destroy_resource(uint64_t resource) {
     for (const auto &[handle, view] : views_)
         if (view.resource == resource)
             warn_(fmt::format("destroy_resource: resource {} still has view {}", resource, handle));
+    for (uint32_t i = 0; i < found->second.subresource_count(); ++i)
+        if (found->second.mapped[i])
+            warn_(fmt::format("destroy_resource: subresource {} of resource {} is still mapped", i, resource));
     resources_.erase(found);
 }
 
@@ -131,6 +146,11 @@ uint64_t resource_store::create_view(uint64_t resource, rs::resource_usage usage
         warn_(fmt::format("create_resource_view: description does not fit resource {} (type {}, format {}, levels {}+{}, layers {}+{})",
                           resource, uint32_t(desc.type), uint32_t(desc.format), desc.texture.first_level,
                           desc.texture.level_count, desc.texture.first_layer, desc.texture.layer_count));
+        return 0;
+    }
+    if (const rs::resource_usage outside = usages_outside(usage, r->desc.usage); outside != rs::resource_usage::undefined) {
+        warn_(fmt::format("create_resource_view: {} view of resource {}, which was made for {} only", usage_name(outside),
+                          resource, usage_name(r->desc.usage)));
         return 0;
     }
     stored_view v;
@@ -160,6 +180,11 @@ const stored_resource *resource_store::find_resource(uint64_t resource) const {
     return found == resources_.end() ? nullptr : &found->second;
 }
 
+stored_view *resource_store::find_view(uint64_t view) {
+    const auto found = views_.find(view);
+    return found == views_.end() ? nullptr : &found->second;
+}
+
 const stored_view *resource_store::find_view(uint64_t view) const {
     const auto found = views_.find(view);
     return found == views_.end() ? nullptr : &found->second;
@@ -180,8 +205,10 @@ stored_resource *resource_store::resource_for(const char *operation, uint64_t re
 
 bool resource_store::map(uint64_t resource, uint32_t subresource, const rs::subresource_box *box,
                          rs::map_access access, rs::subresource_data *out) {
-    if (!out)
+    if (!out) {
+        warn_(fmt::format("map_texture_region: resource {} mapped without a place for the result", resource));
         return false;
+    }
     *out = {};
     stored_resource *r = resource_for("map_texture_region", resource, subresource);
     if (!r)
@@ -243,6 +270,15 @@ void resource_store::update(const rs::subresource_data &data, uint64_t resource,
         }
         region = *box;
     }
+    if (!has_usage(r->desc.usage, rs::resource_usage::copy_dest)) {
+        warn_(fmt::format("update_texture_region: resource {} was made without copy_dest usage ({})", resource,
+                          usage_name(r->desc.usage)));
+        return;
+    }
+    if (!state_allows(r->state, rs::resource_usage::copy_dest)) {
+        warn_(fmt::format("update_texture_region: resource {} is in state {}, not copy_dest", resource, usage_name(r->state)));
+        return;
+    }
     const uint32_t texel = rs::format_texel_size(r->desc.texture.format);
     const size_t row_bytes = size_t(region.right - region.left) * texel;
     if (!data.data || data.row_pitch < row_bytes) {
@@ -266,6 +302,9 @@ void resource_store::barrier(uint64_t resource, rs::resource_usage old_state, rs
     if (r->state != old_state)
         warn_(fmt::format("barrier: resource {} is in state {}, not {}", resource, usage_name(r->state),
                           usage_name(old_state)));
+    if (const rs::resource_usage outside = usages_outside(new_state, r->desc.usage); outside != rs::resource_usage::undefined)
+        warn_(fmt::format("barrier: resource {} moved into state {}, outside its usages {}", resource,
+                          usage_name(new_state), usage_name(r->desc.usage)));
     r->state = new_state;
 }
 
@@ -280,9 +319,15 @@ void resource_store::copy(uint64_t source, uint32_t source_subresource, const rs
         warn_(fmt::format("copy_texture_region: formats of {} and {} differ in texel size", source, dest));
         return;
     }
-    if (!state_allows(src->state, rs::resource_usage::copy_source))
+    // A resource made without the usage cannot be in its state either: one
+    // report says all.
+    if (!has_usage(src->desc.usage, rs::resource_usage::copy_source))
+        warn_(fmt::format("copy_texture_region: source {} was made without copy_source usage", source));
+    else if (!state_allows(src->state, rs::resource_usage::copy_source))
         warn_(fmt::format("copy_texture_region: source {} is in state {}, not copy_source", source, usage_name(src->state)));
-    if (!state_allows(dst->state, rs::resource_usage::copy_dest))
+    if (!has_usage(dst->desc.usage, rs::resource_usage::copy_dest))
+        warn_(fmt::format("copy_texture_region: destination {} was made without copy_dest usage", dest));
+    else if (!state_allows(dst->state, rs::resource_usage::copy_dest))
         warn_(fmt::format("copy_texture_region: destination {} is in state {}, not copy_dest", dest, usage_name(dst->state)));
 
     const uint32_t sw = src->width_of(source_subresource), sh = src->height_of(source_subresource);
@@ -291,6 +336,11 @@ void resource_store::copy(uint64_t source, uint32_t source_subresource, const rs
     rs::subresource_box to = dest_box ? *dest_box : rs::subresource_box{0, 0, 0, int32_t(dw), int32_t(dh), 1};
     if (!source_box && !dest_box && (sw != dw || sh != dh)) {
         warn_(fmt::format("copy_texture_region: whole-subresource copy between sizes {}x{} and {}x{}", sw, sh, dw, dh));
+        return;
+    }
+    if (!source_box && !dest_box && !copy_compatible(src->desc.texture.format, dst->desc.texture.format)) {
+        warn_(fmt::format("copy_texture_region: whole-subresource copy between formats {} and {}",
+                          format_name(src->desc.texture.format), format_name(dst->desc.texture.format)));
         return;
     }
     if (source_box && !dest_box)   // only the offset is implied: the region keeps its size at (0,0)
@@ -326,6 +376,10 @@ void resource_store::generate_mipmaps(uint64_t view) {
     stored_resource *r = find_resource(v->resource);
     if (!r) {
         warn_(fmt::format("generate_mipmaps: view {} names destroyed resource {}", view, v->resource));
+        return;
+    }
+    if (!has_usage(v->usage, rs::resource_usage::shader_resource)) {
+        warn_(fmt::format("generate_mipmaps: view {} is a {} view, not a shader resource view", view, usage_name(v->usage)));
         return;
     }
     const rs::format f = r->desc.texture.format;

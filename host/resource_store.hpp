@@ -1,9 +1,11 @@
 // The textures and views of one simulated device, held in CPU memory. Every
 // mip level and layer is stored, so uploads, copies, maps and mip generation
 // are real operations whose results can be read back. New textures start
-// zero-filled. Misuse by a caller (unknown handle, bad box, wrong heap, a
-// barrier from a state the resource is not in) is reported through the
-// warning sink and the operation is skipped; nothing here throws or aborts.
+// zero-filled. Every breach by a caller (unknown or destroyed handle, bad box,
+// wrong heap, a use outside the usages the resource was made with, a barrier
+// from a state the resource is not in or into one outside its usages, a copy
+// or upload that does not fit) is reported through the breach sink; an
+// operation that cannot be done is skipped. Nothing here throws or aborts.
 //
 // Subresource index = level + layer * levels, as the host numbers them.
 #pragma once
@@ -24,6 +26,7 @@ struct stored_resource {
     std::vector<std::vector<uint8_t>> subresources;   // rows packed, width x texel size per row
     std::vector<bool> mapped;
     bool host_owned = false;                           // made by the host, not through the device interface
+    std::string owner;                                 // NAME of the add-on that made it (empty: the host)
 
     uint32_t subresource_count() const { return uint32_t(subresources.size()); }
     uint32_t level_of(uint32_t subresource) const { return subresource % desc.texture.levels; }
@@ -37,11 +40,13 @@ struct stored_view {
     rs::resource_usage usage = rs::resource_usage::undefined;
     rs::resource_view_desc desc;
     bool host_owned = false;
+    std::string owner;                                 // NAME of the add-on that made it (empty: the host)
 };
 
 class resource_store {
 public:
     using handle_source = std::function<uint64_t()>;
+    // Receives one sentence per breach of the device contract.
     using warning_sink = std::function<void(const std::string &)>;
 
     resource_store(handle_source next_handle, warning_sink warn);
@@ -55,6 +60,7 @@ public:
                          bool host_owned = false);
     void destroy_view(uint64_t view);
 
+    stored_view *find_view(uint64_t view);
     stored_resource *find_resource(uint64_t resource);
     const stored_resource *find_resource(uint64_t resource) const;
     const stored_view *find_view(uint64_t view) const;

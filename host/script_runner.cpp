@@ -1,3 +1,14 @@
+// The script commands, in the order of the table below:
+//   set-up       base-path, config, load, unload, refuse-addons, cut-long-text,
+//                device, runtime, destroy-runtime, destroy-device
+//   effects      effects, preset, save-preset, uniform, set-uniform, binding,
+//                texture, technique, effects-state
+//   frames       frame, overlay
+//   inspection   log, calls, gpu-objects, resources, save-resource,
+//                resource-floats, save-frame, screenshot, items, window
+//   control      set, echo, try, run, expect-misuse
+//   input        mouse, mouse-down, mouse-up, click, wheel, key, click-item,
+//                drag-item
 #include "script_runner.hpp"
 
 #include "effect_declaration.hpp"
@@ -47,10 +58,10 @@ bool parse_button(const std::string &word, int &out, std::string &error) {
     return false;
 }
 
-std::string join(const std::vector<std::string> &words, size_t first) {
+std::string join(const std::vector<std::string> &words, size_t first, const char *separator = " ") {
     std::string text;
     for (size_t i = first; i < words.size(); ++i)
-        text += (i > first ? " " : "") + words[i];
+        text += (i > first ? separator : "") + words[i];
     return text;
 }
 
@@ -70,6 +81,7 @@ const script_runner::command script_runner::commands_[] = {
     {"load", 1, 1, "load PATH", &script_runner::cmd_load},
     {"unload", 1, 1, "unload NAME", &script_runner::cmd_unload},
     {"refuse-addons", 1, 1, "refuse-addons on|off", &script_runner::cmd_refuse_addons},
+    {"cut-long-text", 1, 1, "cut-long-text on|off", &script_runner::cmd_cut_long_text},
     {"device", 0, 0, "device", &script_runner::cmd_device},
     {"runtime", 0, 0, "runtime", &script_runner::cmd_runtime},
     {"destroy-runtime", 0, 0, "destroy-runtime", &script_runner::cmd_destroy_runtime},
@@ -85,7 +97,7 @@ const script_runner::command script_runner::commands_[] = {
     {"texture", 2, 2, "texture EFFECT NAME", &script_runner::cmd_texture},
     {"technique", 3, 3, "technique EFFECT NAME on|off", &script_runner::cmd_technique},
     {"effects-state", 1, 1, "effects-state on|off", &script_runner::cmd_effects_state},
-    {"log", 0, 0, "log", &script_runner::cmd_log},
+    {"log", 0, 1, "log [modules]", &script_runner::cmd_log},
     {"calls", 0, 0, "calls", &script_runner::cmd_calls},
     {"gpu-objects", 0, 0, "gpu-objects", &script_runner::cmd_gpu_objects},
     {"resources", 0, 0, "resources", &script_runner::cmd_resources},
@@ -97,6 +109,7 @@ const script_runner::command script_runner::commands_[] = {
     {"echo", 0, SIZE_MAX, "echo TEXT...", &script_runner::cmd_echo},
     {"try", 1, SIZE_MAX, "try COMMAND...", &script_runner::cmd_try},
     {"run", 1, 1, "run FILE", &script_runner::cmd_run},
+    {"expect-misuse", 1, 1, "expect-misuse COUNT", &script_runner::cmd_expect_misuse},
     {"mouse", 2, 2, "mouse X Y", &script_runner::cmd_mouse},
     {"mouse-down", 1, 1, "mouse-down left|right", &script_runner::cmd_mouse_down},
     {"mouse-up", 1, 1, "mouse-up left|right", &script_runner::cmd_mouse_up},
@@ -130,6 +143,8 @@ int script_runner::run_lines(std::istream &in, std::string &error) {
         error = tokens.error;
         if (error.empty() && !tokens.words.empty())
             execute(tokens.words, error);
+        for (const std::string &misuse : host_.log.take_misuse())
+            out_ << misuse << '\n';
         if (!error.empty())
             return line_number;
     }
@@ -190,12 +205,13 @@ bool script_runner::cmd_config(const args &a, std::string &) {
     return true;
 }
 
-bool script_runner::cmd_load(const args &a, std::string &) {
-    // A module that does not load is a result to report, not a script error.
-    if (const loaded_addon *addon = host_.addons.load(a[0]))
-        out_ << "loaded " << addon->name << '\n';
-    else
-        out_ << "load failed " << a[0] << '\n';
+bool script_runner::cmd_load(const args &a, std::string &error) {
+    // A module that does not load ends the script with the loader's reason
+    // (under try, the script goes on).
+    const loaded_addon *addon = host_.addons.load(a[0], &error);
+    if (!addon)
+        return false;
+    out_ << "loaded " << addon->name << '\n';
     return true;
 }
 
@@ -205,12 +221,25 @@ bool script_runner::cmd_unload(const args &a, std::string &error) {
         error = "no loaded add-on named \"" + a[0] + "\"";
         return false;
     }
+    // Unloading now would strand the add-on's records (and its memory) on
+    // objects that outlive its code; the host unloads add-ons only after
+    // their runtimes and devices are gone.
+    const std::vector<std::string> records = host_.records_owned_by(addon->name);
+    if (!records.empty()) {
+        error = fmt::format("{} still owns {}; destroy its runtimes and devices before unloading it", addon->name,
+                            join(records, 0, ", "));
+        return false;
+    }
     host_.addons.unload(addon);
     return true;
 }
 
 bool script_runner::cmd_refuse_addons(const args &a, std::string &error) {
     return parse_on_off(a[0], host_.refuse_addons, error);
+}
+
+bool script_runner::cmd_cut_long_text(const args &a, std::string &error) {
+    return parse_on_off(a[0], host_.cut_long_text, error);
 }
 
 bool script_runner::cmd_device(const args &, std::string &) {
@@ -343,6 +372,8 @@ bool script_runner::cmd_frame(const args &a, std::string &error) {
     int frames = 1;
     if (!a.empty() && !parse_number(a[0], 1, max_frames_per_command, frames, "frame count", error))
         return false;
+    if (!need_runtime(error))   // a frame without a runtime would raise nothing
+        return false;
     for (int i = 0; i < frames; ++i)
         host_.run_frame();
     return true;
@@ -362,9 +393,18 @@ bool script_runner::cmd_overlay(const args &a, std::string &error) {
 
 // Inspection ----------------------------------------------------------------------
 
-bool script_runner::cmd_log(const args &, std::string &) {
-    for (const log_line &line : host_.log.take_log())
-        out_ << log_level_name(line.level) << '|' << line.text << '\n';
+bool script_runner::cmd_log(const args &a, std::string &error) {
+    const bool with_modules = !a.empty();
+    if (with_modules && a[0] != "modules") {
+        error = "expected modules, not \"" + a[0] + "\"";
+        return false;
+    }
+    for (const log_line &line : host_.log.take_log()) {
+        out_ << log_level_name(line.level) << '|';
+        if (with_modules)
+            out_ << line.module << '|';
+        out_ << line.text << '\n';
+    }
     return true;
 }
 
@@ -535,6 +575,16 @@ bool script_runner::cmd_run(const args &a, std::string &error) {
         error = failed_line != 0 ? fmt::format("{} line {}: {}", a[0], failed_line, inner_error) : inner_error;
         return false;
     }
+    return true;
+}
+
+bool script_runner::cmd_expect_misuse(const args &a, std::string &error) {
+    // For tests of the misuse channel itself: the run succeeds when exactly
+    // this many breaches were reported, from start to shutdown.
+    size_t count = 0;
+    if (!parse_number(a[0], size_t(0), size_t(1) << 20, count, "misuse count", error))
+        return false;
+    expected_misuse_ = count;
     return true;
 }
 

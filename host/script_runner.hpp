@@ -1,14 +1,16 @@
 // The hostsim script language: one command per line, words separated by
 // blanks, double quotes around words with blanks, # starts a comment, and
 // ${NAME} expands a variable (see script_tokenizer.hpp). The script stops at
-// the first command that fails and reports "line N: <reason>". The commands
-// are listed in host/README.md.
+// the first command that fails and reports "line N: <reason>". Breaches of
+// the host contract found while a command runs are printed right after it
+// ("misuse|NAME|what"). The commands are listed in host/README.md.
 #pragma once
 
 #include "simulator.hpp"
 
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ public:
     int run_lines(std::istream &in, std::string &error);
     // Runs one command given as words; false with a reason when it fails.
     bool execute(const std::vector<std::string> &words, std::string &error);
+    // The number of misuse lines the script said it expects (expect-misuse),
+    // if it said one.
+    std::optional<size_t> expected_misuse() const { return expected_misuse_; }
 
 private:
     using args = std::vector<std::string>;
@@ -46,6 +51,8 @@ private:
     bool cmd_load(const args &, std::string &);
     bool cmd_unload(const args &, std::string &);
     bool cmd_refuse_addons(const args &, std::string &);
+    bool cmd_cut_long_text(const args &, std::string &);
+    bool cmd_expect_misuse(const args &, std::string &);
     bool cmd_device(const args &, std::string &);
     bool cmd_runtime(const args &, std::string &);
     bool cmd_destroy_runtime(const args &, std::string &);
@@ -90,6 +97,7 @@ private:
     std::map<std::string, std::string> variables_;
     static constexpr int max_run_depth = 16;
     int run_depth_ = 0;
+    std::optional<size_t> expected_misuse_;
 };
 
 } // namespace hostsim

@@ -1,7 +1,8 @@
 // The simulated device, its command queue and immediate command list. The
 // virtual methods are what plug-ins call: each records one trace line, then
-// works on the device's resource_store. The host itself uses `store`
-// directly, so its own work never shows up in the trace.
+// works on the device's resource_store, whose breach reports become misuse
+// lines of the running add-on. The host itself uses `store` directly, so its
+// own work never shows up in the trace.
 #pragma once
 
 #include "host/host_api.hpp"
@@ -10,6 +11,7 @@
 #include "resource_store.hpp"
 
 #include <string>
+#include <vector>
 
 namespace hostsim {
 
@@ -32,6 +34,8 @@ public:
                              rs::filter_mode filter) override;
     void generate_mipmaps(rs::resource_view shader_resource_view) override;
 
+    const private_data_table &private_data() const { return private_data_; }
+
 private:
     sim_device &device_;
     private_data_table private_data_;
@@ -49,6 +53,8 @@ public:
     void flush_immediate_command_list() const override;
 
     sim_command_list &immediate_list() { return list_; }
+    const sim_command_list &immediate_list() const { return list_; }
+    const private_data_table &private_data() const { return private_data_; }
 
 private:
     sim_device &device_;
@@ -82,6 +88,9 @@ public:
                                const rs::subresource_box *box) override;
 
     sim_command_queue &queue() { return queue_; }
+    // NAME of the add-on behind each private data entry on the device, its
+    // queue and its command list.
+    std::vector<std::string> private_data_owners() const;
     host_log &log() const { return log_; }
     void trace(std::string line) const { log_.trace(std::move(line)); }
 

@@ -2,6 +2,7 @@
 
 #include "effect_passes.hpp"
 #include "preset_file.hpp"
+#include "running_module.hpp"
 #include "test_frame.hpp"
 #include "text_buffer.hpp"
 
@@ -115,7 +116,7 @@ void sim_effect_runtime::get_private_data(const uint8_t id[16], uint64_t *data) 
 
 void sim_effect_runtime::set_private_data(const uint8_t id[16], uint64_t data) {
     trace(fmt::format("set_private_data runtime {}", data ? "set" : "clear"));
-    private_data_.set(id, data);
+    private_data_.set(id, data, running_module::current());
 }
 
 rs::device *sim_effect_runtime::get_device() {
@@ -156,15 +157,23 @@ void sim_effect_runtime::enumerate_uniform_variables(const char *effect_name, un
         if (!effect_name || effect->name == effect_name)
             for (const uniform_instance &u : effect->uniforms)
                 handles.push_back(u.handle);
-    for (uint64_t handle : handles)
-        callback(this, rs::effect_uniform_variable{handle}, user_data);
+    // The callback is the plug-in's code: nothing it throws may unwind
+    // through the host.
+    try {
+        for (uint64_t handle : handles)
+            callback(this, rs::effect_uniform_variable{handle}, user_data);
+    } catch (...) {
+        log_.misuse("an exception escaped its enumerate_uniform_variables callback");
+    }
 }
 
 rs::effect_uniform_variable sim_effect_runtime::find_uniform_variable(const char *effect_name,
                                                                       const char *variable_name) const {
     trace(fmt::format("find_uniform_variable {} {}", or_null(effect_name), or_null(variable_name)));
-    if (!variable_name)
+    if (!variable_name) {
+        log_.misuse("find_uniform_variable with a null variable name");
         return {};
+    }
     for (const auto &effect : effects_)
         if (!effect_name || effect->name == effect_name)
             if (const uniform_instance *u = effect->find_uniform(variable_name))
@@ -177,6 +186,10 @@ bool sim_effect_runtime::get_annotation_string_from_uniform_variable(rs::effect_
     const uniform_instance *u = uniform_by_handle(variable.handle);
     trace(fmt::format("get_annotation_string_from_uniform_variable {} {}",
                       u ? u->declaration.name : std::to_string(variable.handle), or_null(name)));
+    if (!u)
+        log_.misuse(fmt::format("get_annotation_string_from_uniform_variable: unknown uniform variable {}", variable.handle));
+    if (!name || !size)
+        log_.misuse("get_annotation_string_from_uniform_variable with a null name or size");
     std::optional<std::string_view> text;
     if (u && name)
         for (const auto &[key, annotation] : u->declaration.annotations)
@@ -192,16 +205,13 @@ void sim_effect_runtime::read_values(const char *method, uint64_t variable, T *v
     trace(fmt::format("{} {}{}", method, u ? u->declaration.name : std::to_string(variable),
                       array_index ? fmt::format(" [{}]", array_index) : std::string()));
     if (!u) {
-        log_.warning(fmt::format("{}: unknown uniform variable {}", method, variable));
+        log_.misuse(fmt::format("{}: unknown uniform variable {}", method, variable));
         return;
     }
-    const size_t offset = array_index * u->declaration.components;
-    if (!values || array_index >= u->declaration.element_count())
+    if (!check_value_range(method, *u, values != nullptr, count, array_index))
         return;
+    const size_t offset = array_index * u->declaration.components;
     const size_t available = u->values.size() - offset;
-    if (count > available)
-        log_.warning(fmt::format("{}: {} values asked of {} from element {}, which has {}", method, count,
-                                 u->declaration.name, array_index, available));
     for (size_t i = 0; i < std::min(count, available); ++i)
         values[i] = static_cast<T>(convert_to(value_type_of<T>(), u->values[offset + i]));
 }
@@ -214,18 +224,39 @@ void sim_effect_runtime::write_values(const char *method, uint64_t variable, con
                       values ? values_text(values, count) : std::string("null"),
                       array_index ? fmt::format(" [{}]", array_index) : std::string()));
     if (!u) {
-        log_.warning(fmt::format("{}: unknown uniform variable {}", method, variable));
+        log_.misuse(fmt::format("{}: unknown uniform variable {}", method, variable));
         return;
     }
-    if (!values || array_index >= u->declaration.element_count())
+    if (value_type_of<T>() != u->declaration.type) {
+        log_.misuse(fmt::format("{}: {} holds {} values", method, u->declaration.name, value_type_name(u->declaration.type)));
+        return;
+    }
+    if (!check_value_range(method, *u, values != nullptr, count, array_index))
         return;
     const size_t offset = array_index * u->declaration.components;
     const size_t available = u->values.size() - offset;
-    if (count > available)
-        log_.warning(fmt::format("{}: {} values written to {} from element {}, which has {}", method, count,
-                                 u->declaration.name, array_index, available));
     for (size_t i = 0; i < std::min(count, available); ++i)
         u->values[offset + i] = convert_to(u->declaration.type, double(values[i]));
+}
+
+bool sim_effect_runtime::check_value_range(const char *method, const uniform_instance &u, bool has_values, size_t count,
+                                           size_t array_index) const {
+    if (!has_values && count != 0) {
+        log_.misuse(fmt::format("{}: {} values of {} with a null array", method, count, u.declaration.name));
+        return false;
+    }
+    if (array_index >= u.declaration.element_count()) {
+        log_.misuse(fmt::format("{}: element {} of {}, which has {}", method, array_index, u.declaration.name,
+                                u.declaration.element_count()));
+        return false;
+    }
+    const size_t available = u.values.size() - array_index * u.declaration.components;
+    if (count > available) {
+        log_.misuse(fmt::format("{}: {} values of {} from element {}, which has {}", method, count, u.declaration.name,
+                                array_index, available));
+        return false;
+    }
+    return true;
 }
 
 void sim_effect_runtime::get_uniform_value_bool(rs::effect_uniform_variable v, bool *values, size_t count, size_t index) const {
@@ -256,8 +287,10 @@ void sim_effect_runtime::set_uniform_value_uint(rs::effect_uniform_variable v, c
 rs::effect_texture_variable sim_effect_runtime::find_texture_variable(const char *effect_name,
                                                                       const char *variable_name) const {
     trace(fmt::format("find_texture_variable {} {}", or_null(effect_name), or_null(variable_name)));
-    if (!variable_name)
+    if (!variable_name) {
+        log_.misuse("find_texture_variable with a null variable name");
         return {};
+    }
     for (const auto &effect : effects_)
         if (!effect_name || effect->name == effect_name)
             if (const texture_instance *t = effect->find_texture(variable_name))
@@ -270,34 +303,32 @@ void sim_effect_runtime::update_texture(rs::effect_texture_variable variable, ui
     texture_instance *t = texture_by_handle(variable.handle);
     trace(fmt::format("update_texture {} {}x{}", t ? t->declaration.name : std::to_string(variable.handle), width, height));
     if (!t) {
-        log_.warning(fmt::format("update_texture: unknown texture variable {}", variable.handle));
+        log_.misuse(fmt::format("update_texture: unknown texture variable {}", variable.handle));
         return;
     }
     if (!pixels || width != t->declaration.width || height != t->declaration.height) {
-        log_.warning(fmt::format("update_texture: {} is {}x{}; got {}x{}{}", t->declaration.name, t->declaration.width,
-                                 t->declaration.height, width, height, pixels ? "" : " without pixels"));
+        log_.misuse(fmt::format("update_texture: {} is {}x{}; got {}x{}{}", t->declaration.name, t->declaration.width,
+                                t->declaration.height, width, height, pixels ? "" : " without pixels"));
+        return;
+    }
+    // The upload is RGBA8 texels; a texture of another format cannot take them.
+    if (t->declaration.format != rs::format::r8g8b8a8_unorm) {
+        log_.misuse(fmt::format("update_texture: {} is {}, not rgba8", t->declaration.name,
+                                format_name(t->declaration.format)));
         return;
     }
     stored_resource *r = device_.store.find_resource(t->resource);
     if (!r)
         return;
-    const auto *rgba = static_cast<const uint8_t *>(pixels);
-    std::vector<uint8_t> &level = r->subresources[0];
-    if (t->declaration.format == rs::format::r32g32b32a32_float) {
-        // The upload is always RGBA8; a float texture receives it normalised.
-        for (size_t i = 0; i < size_t(width) * height * 4; ++i) {
-            const float value = rgba[i] / 255.0f;
-            std::memcpy(level.data() + i * 4, &value, 4);
-        }
-    } else {
-        std::memcpy(level.data(), rgba, size_t(width) * height * 4);
-    }
+    std::memcpy(r->subresources[0].data(), pixels, size_t(width) * height * 4);
 }
 
 void sim_effect_runtime::get_texture_binding(rs::effect_texture_variable variable, rs::resource_view *out_srv,
                                              rs::resource_view *out_srv_srgb) const {
     const texture_instance *t = texture_by_handle(variable.handle);
     trace(fmt::format("get_texture_binding {}", t ? t->declaration.name : std::to_string(variable.handle)));
+    if (!t)
+        log_.misuse(fmt::format("get_texture_binding: unknown texture variable {}", variable.handle));
     binding_views views;
     if (t) {
         views = {t->view, t->view};
@@ -313,18 +344,23 @@ void sim_effect_runtime::get_texture_binding(rs::effect_texture_variable variabl
 
 void sim_effect_runtime::update_texture_bindings(const char *semantic, rs::resource_view srv, rs::resource_view srv_srgb) {
     trace(fmt::format("update_texture_bindings {} {} {}", or_null(semantic), srv.handle, srv_srgb.handle));
-    if (!semantic)
+    if (!semantic) {
+        log_.misuse("update_texture_bindings with a null semantic");
         return;
-    if (srv.handle && !device_.store.find_view(srv.handle))
-        log_.warning(fmt::format("update_texture_bindings: {} is bound to unknown view {}", semantic, srv.handle));
+    }
+    for (const uint64_t view : {srv.handle, srv_srgb.handle})
+        if (view && !device_.store.find_view(view))
+            log_.misuse(fmt::format("update_texture_bindings: {} is bound to unknown view {}", semantic, view));
     // Kept per semantic, so effects loaded later see the binding too.
     bindings_[semantic] = {srv.handle, srv_srgb.handle};
 }
 
 rs::effect_technique sim_effect_runtime::find_technique(const char *effect_name, const char *technique_name) {
     trace(fmt::format("find_technique {} {}", or_null(effect_name), or_null(technique_name)));
-    if (!technique_name)
+    if (!technique_name) {
+        log_.misuse("find_technique with a null technique name");
         return {};
+    }
     for (const auto &effect : effects_)
         if (!effect_name || effect->name == effect_name)
             if (const technique_instance *t = effect->find_technique(technique_name))
@@ -335,6 +371,8 @@ rs::effect_technique sim_effect_runtime::find_technique(const char *effect_name,
 bool sim_effect_runtime::get_technique_state(rs::effect_technique technique) const {
     const technique_instance *t = technique_by_handle(technique.handle);
     trace(fmt::format("get_technique_state {}", t ? t->name : std::to_string(technique.handle)));
+    if (!t)
+        log_.misuse(fmt::format("get_technique_state: unknown technique {}", technique.handle));
     return t && t->enabled;
 }
 

@@ -65,6 +65,7 @@ public:
 
     // Host side --------------------------------------------------------------
     sim_device &device() { return device_; }
+    uint64_t native() const { return native_; }   // get_native without a trace line
 
     // Replaces the loaded effects with these declaration files and applies the
     // current preset to them. All or nothing: on a parse error nothing changes
@@ -94,6 +95,8 @@ public:
     void run_effect_passes();
 
     bool overlay_open = false;
+    // NAME of the add-on behind each private data entry on the runtime.
+    std::vector<std::string> private_data_owners() const { return private_data_.owners(); }
 
 private:
     struct binding_views {
@@ -109,6 +112,9 @@ private:
     void read_values(const char *method, uint64_t variable, T *values, size_t count, size_t array_index) const;
     template <typename T>
     void write_values(const char *method, uint64_t variable, const T *values, size_t count, size_t array_index);
+    // False (reported as misuse) when count values from the element do not fit the uniform.
+    bool check_value_range(const char *method, const uniform_instance &u, bool has_values, size_t count,
+                           size_t array_index) const;
     void trace(std::string line) const { log_.trace(std::move(line)); }
 
     uint64_t native_;

@@ -1,6 +1,7 @@
 #include "simulator.hpp"
 
 #include "test_frame.hpp"
+#include "text_buffer.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -42,10 +43,19 @@ void simulator::destroy_device(sim_device &device) {
             destroy_runtime(*runtimes_[i]);
     addons.dispatch<rs::on_device_event>(rs::addon_event::destroy_device, static_cast<rs::device *>(&device));
 
+    // An add-on's objects live and die with the device's events: what is
+    // left now would leak in a real host.
+    const std::string device_name = fmt::format("device {}", device.get_native());
+    report_left_records(device.private_data_owners(), device_name);
+    for (const auto &[handle, r] : device.store.resources())
+        if (!r.host_owned)
+            log.misuse_by(r.owner, fmt::format("{} destroyed while it still holds {}", device_name,
+                                               device.store.describe_resource(handle)));
+    for (const auto &[handle, v] : device.store.views())
+        if (!v.host_owned)
+            log.misuse_by(v.owner, fmt::format("{} destroyed while it still holds {}", device_name,
+                                               device.store.describe_view(handle)));
     const size_t resources = device.store.live_resources(), views = device.store.live_views();
-    if (resources || views)
-        log.warning(fmt::format("device {} destroyed with {} resources and {} views the add-ons did not destroy",
-                                device.get_native(), resources, views));
     leaked_resources_ += resources;
     leaked_views_ += views;
     std::erase_if(devices_, [&](const auto &d) { return d.get() == &device; });
@@ -64,7 +74,33 @@ sim_effect_runtime &simulator::create_runtime(sim_device &device) {
 void simulator::destroy_runtime(sim_effect_runtime &runtime) {
     addons.dispatch<rs::on_runtime_event>(rs::addon_event::destroy_effect_runtime,
                                           static_cast<rs::effect_runtime *>(&runtime));
+    report_left_records(runtime.private_data_owners(), fmt::format("runtime {}", runtime.native()));
     std::erase_if(runtimes_, [&](const auto &r) { return r.get() == &runtime; });
+}
+
+void simulator::report_left_records(const std::vector<std::string> &owners, const std::string &object) {
+    for (const std::string &owner : owners)
+        log.misuse_by(owner, fmt::format("{} destroyed with its private data still set (a record that leaks)", object));
+}
+
+std::vector<std::string> simulator::records_owned_by(const std::string &addon_name) const {
+    std::vector<std::string> records;
+    const auto note_private_data = [&](const std::vector<std::string> &owners, const std::string &object) {
+        if (std::find(owners.begin(), owners.end(), addon_name) != owners.end())
+            records.push_back("private data on " + object);
+    };
+    for (const auto &runtime : runtimes_)
+        note_private_data(runtime->private_data_owners(), fmt::format("runtime {}", runtime->native()));
+    for (const auto &device : devices_) {
+        note_private_data(device->private_data_owners(), fmt::format("device {}", device->get_native()));
+        for (const auto &[handle, r] : device->store.resources())
+            if (!r.host_owned && r.owner == addon_name)
+                records.push_back(fmt::format("resource {}", handle));
+        for (const auto &[handle, v] : device->store.views())
+            if (!v.host_owned && v.owner == addon_name)
+                records.push_back(fmt::format("view {}", handle));
+    }
+    return records;
 }
 
 sim_device *simulator::device_owning(uint64_t handle) {
@@ -118,23 +154,39 @@ void simulator::run_frame() {
         const rs::resource_view rtv{runtime->back_buffer_rtv()}, rtv_srgb{runtime->back_buffer_rtv_srgb()};
 
         runtime->reset_back_buffer();
-        addons.dispatch<rs::on_runtime_event>(rs::addon_event::frame_tick, rt);
         addons.dispatch<rs::on_effects_event>(rs::addon_event::reshade_begin_effects, rt, cmd_list, rtv, rtv_srgb);
         if (runtime->effects_enabled())
             runtime->run_effect_passes();
         addons.dispatch<rs::on_effects_event>(rs::addon_event::reshade_finish_effects, rt, cmd_list, rtv, rtv_srgb);
-
-        if (runtime->overlay_open) {
-            overlay &ui = overlay_instance();
-            ui.begin_frame(int(test_frame_width), int(test_frame_height), frame_seconds, input.state);
-            addons.dispatch<rs::overlay_callback>(rs::addon_event::reshade_overlay, rt);
-            ui.draw_settings_panels(rt, addons.settings_panels());
-            ui.end_frame();
-        }
+        addons.dispatch<rs::on_runtime_event>(rs::addon_event::frame_tick, rt);
+        if (runtime->overlay_open)
+            run_overlay(*runtime);
     }
     // A wheel movement is reported for one frame only.
     input.state.wheel = 0;
     input.wheel_this_frame = 0;
+}
+
+void simulator::run_overlay(sim_effect_runtime &runtime) {
+    auto *rt = static_cast<rs::effect_runtime *>(&runtime);
+    overlay &ui = overlay_instance();
+    // Each piece of plug-in overlay code must leave the toolkit's stacks as
+    // it found them; what it left open is its misuse, and is closed again.
+    const auto balanced = [&](const std::string &what, const std::function<void()> &code) {
+        const std::string unbalanced = ui.run_balanced(code);
+        if (!unbalanced.empty())
+            log.misuse(fmt::format("{} left the toolkit unbalanced: {}", what, unbalanced));
+    };
+    ui.begin_frame(int(test_frame_width), int(test_frame_height), frame_seconds, input.state);
+    addons.for_each_callback(rs::addon_event::reshade_overlay, [&](void *callback) {
+        balanced("its callback of event 81", [&] { reinterpret_cast<rs::overlay_callback>(callback)(rt); });
+    });
+    ui.draw_settings_panels(addons.settings_panels(), [&](const settings_panel &panel) {
+        addons.run_plugin_code(panel.addon_name, "its settings panel", [&] {
+            balanced("its settings panel", [&] { panel.callback(rt); });
+        });
+    });
+    ui.end_frame();
 }
 
 bool simulator::set_base_path(const std::string &path, std::string *error) {
@@ -171,6 +223,10 @@ void simulator::set_config_value(const std::string &section, const std::string &
     std::string error;
     if (!config_.save((std::filesystem::path(base_path_) / "ReShade.ini").string(), &error))
         log.error("cannot save the configuration: " + error);
+}
+
+bool simulator::copy_text(std::optional<std::string_view> text, char *buffer, size_t *size) const {
+    return cut_long_text ? copy_text_cut_to_buffer(text, buffer, size) : copy_text_to_buffer(text, buffer, size);
 }
 
 size_t simulator::live_resources() const {

@@ -31,6 +31,9 @@ public:
     addon_registry addons{log};
     host_input input;
     bool refuse_addons = false;   // make ReShadeRegisterAddon refuse every add-on (tests of load failure)
+    // Answer text requests with a buffer too small like a lax host: the text
+    // cut to fit, true, and the buffer's size (tests of the plug-ins' reads).
+    bool cut_long_text = false;
 
     uint64_t next_handle() { return ++last_handle_; }
 
@@ -53,7 +56,9 @@ public:
     void set_overlay_open(sim_effect_runtime &runtime, bool open);
     overlay &overlay_instance();
 
-    // One host frame for every runtime.
+    // One host frame for every runtime: begin-effects (76), the effect passes,
+    // finish-effects (77), the frame tick (75), then, while the overlay is
+    // open, the overlay event (81) and the settings panels.
     void run_frame();
 
     // Configuration (ReShade.ini in the base path once one is set).
@@ -61,17 +66,29 @@ public:
     const std::string &base_path() const { return base_path_; }
     std::optional<std::string> config_value(const std::string &section, const std::string &key) const;
     void set_config_value(const std::string &section, const std::string &key, const std::string &value);
+    // Hands text to a plug-in's buffer under the size contract (or as a lax
+    // host, see cut_long_text).
+    bool copy_text(std::optional<std::string_view> text, char *buffer, size_t *size) const;
 
     // Objects plug-ins made through the device interface and have not
     // destroyed, including those left on devices that are gone.
     size_t live_resources() const;
     size_t live_views() const;
+    // What the add-on still owns on live host objects: private data entries
+    // and the resources and views it made ("private data on runtime 65792",
+    // "resource 12"), so an unload can name them.
+    std::vector<std::string> records_owned_by(const std::string &addon_name) const;
 
     // Destroys every runtime and device and unloads every add-on.
     void shutdown();
 
 private:
     simulator();
+
+    // Reports (as misuse of their owners) the records an add-on left on an
+    // object the host is destroying.
+    void report_left_records(const std::vector<std::string> &owners, const std::string &object);
+    void run_overlay(sim_effect_runtime &runtime);
     ~simulator();
 
     uint64_t last_handle_ = 0;

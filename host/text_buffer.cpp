@@ -22,4 +22,12 @@ bool copy_text_to_buffer(std::optional<std::string_view> text, char *buffer, siz
     return true;
 }
 
+bool copy_text_cut_to_buffer(std::optional<std::string_view> text, char *buffer, size_t *size) {
+    if (!size || !text || !buffer || *size == 0 || *size > text->size())
+        return copy_text_to_buffer(text, buffer, size);
+    std::memcpy(buffer, text->data(), *size - 1);
+    buffer[*size - 1] = '\0';
+    return true;   // *size stays the buffer's size
+}
+
 } // namespace hostsim

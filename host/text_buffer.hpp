@@ -14,4 +14,9 @@ namespace hostsim {
 // size needed); the buffer is left untouched.
 bool copy_text_to_buffer(std::optional<std::string_view> text, char *buffer, size_t *size);
 
+// The answer of a lax host, for testing callers against it: a buffer too
+// small gets the text cut to fit (NUL-terminated), true, and *size set to the
+// buffer's size. Otherwise as copy_text_to_buffer.
+bool copy_text_cut_to_buffer(std::optional<std::string_view> text, char *buffer, size_t *size);
+
 } // namespace hostsim

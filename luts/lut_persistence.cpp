@@ -52,9 +52,11 @@ void preset_changed(rs::effect_runtime *runtime) {
 
 void read_favorites(lut_manager_state &state) {
     // Read whole, whatever its length: a value cut at the buffer's size would
-    // lose favourites at the next save.
+    // lose favourites at the next save. The first read offers room for a long
+    // list, so most reads take one call.
+    constexpr size_t favorites_read_buffer_size = 6144;
     const std::optional<std::string> text =
-        get_config_string(nullptr, mosaik_config_section, mosaik_config_favorites_key);
+        get_config_string(nullptr, mosaik_config_section, mosaik_config_favorites_key, favorites_read_buffer_size);
     if (!text) {
         log_info("No favorites found.");
         return;

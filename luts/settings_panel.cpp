@@ -285,9 +285,9 @@ void draw_settings_panel(rs::effect_runtime *runtime) {
     ImGui::TextUnformatted("(c) Tarnwick. All rights reserved.");
     if (technique == 0)
         ImGui::TextUnformatted("Companion Shader missing or modified!");
-    // Asked even for a technique that was not found: the host then answers
-    // false and the enable hint shows as well.
-    if (!runtime->get_technique_state(technique))
+    // A technique that was not found shows the enable hint as well; the host
+    // is asked only about a handle it gave out.
+    if (technique == 0 || !runtime->get_technique_state(technique))
         ImGui::TextColored(ImVec4(1.0f, 1.0f, 0.0f, 1.0f), "Enable %s to apply the Lookup Tables!", mosaik_effect_file);
 
     // The lists are rebuilt by reloads, which may run on another host thread.

@@ -9,6 +9,7 @@
 #include "item_recorder.hpp"
 #include "overlay_fonts.hpp"
 #include "rasteriser.hpp"
+#include "stack_balance.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -128,7 +129,7 @@ void overlay::begin_frame(int width, int height, float delta_seconds, const over
     state_->in_frame = true;
 }
 
-void overlay::draw_settings_panels(rs::effect_runtime *runtime, const std::vector<settings_panel> &panels) {
+void overlay::draw_settings_panels(const std::vector<settings_panel> &panels, const panel_runner &run) {
     if (!state_->in_frame)
         return;
     state_->make_current();
@@ -144,11 +145,27 @@ void overlay::draw_settings_panels(rs::effect_runtime *runtime, const std::vecto
             // Two add-ons may share a name; the index keeps their headers apart.
             ImGui::PushID(int(i));
             if (ImGui::CollapsingHeader(panels[i].addon_name.c_str(), ImGuiTreeNodeFlags_DefaultOpen) && panels[i].callback != nullptr)
-                panels[i].callback(runtime);
+                run(panels[i]);
             ImGui::PopID();
         }
     }
     ImGui::End();
+}
+
+std::string overlay::run_balanced(const std::function<void()> &code) {
+    state_->make_current();
+    if (!state_->in_frame) {
+        code();
+        return {};
+    }
+    const stack_depths before = read_stack_depths();
+    try {
+        code();
+    } catch (...) {
+        restore_stack_depths(before);   // the exception is the breach to report
+        throw;
+    }
+    return restore_stack_depths(before);
 }
 
 void overlay::end_frame() {

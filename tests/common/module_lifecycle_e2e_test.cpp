@@ -82,9 +82,9 @@ TEST_P(module_lifecycle, registers_and_unregisters_in_order) {
 // is dropped again.
 TEST_P(module_lifecycle, refused_load_registers_nothing) {
     const module_case &c = GetParam();
-    const auto result = run_script("refuse-addons on\nload ${ADDONS}/" + std::string(c.file) + "\ncalls\n");
+    const auto result = run_script("refuse-addons on\ntry load ${ADDONS}/" + std::string(c.file) + "\ncalls\n");
     EXPECT_EQ(result.exit_status, 0) << result.output << result.errors;
-    EXPECT_EQ(result.lines(), (std::vector<std::string>{"load failed " + shipped_module_path(c.file),
+    EXPECT_EQ(result.lines(), (std::vector<std::string>{"failed: the entry point of " + shipped_module_path(c.file) + " failed",
                                                         "ReShadeRegisterAddon " + std::to_string(c.api_version)}));
 }
 

@@ -63,14 +63,15 @@ TEST(hostsim_effects, calls_lists_every_host_call_of_a_frame_in_order) {
                                    "\ncalls\nframe\ncalls\n");
     ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
     const std::vector<std::string> lines = result.lines();
-    const std::vector<std::string> frame(std::find(lines.begin(), lines.end(), "ReShadeLogMessage 3 frame_tick"), lines.end());
+    const std::vector<std::string> frame(std::find(lines.begin(), lines.end(), "ReShadeLogMessage 3 begin_effects target ok"),
+                                         lines.end());
     EXPECT_EQ(frame, (std::vector<std::string>{
-                         "ReShadeLogMessage 3 frame_tick",
                          "ReShadeLogMessage 3 begin_effects target ok",
                          "find_uniform_variable probe.fx PROBE_COUNTER",
                          "get_uniform_value_int PROBE_COUNTER",
                          "set_uniform_value_int PROBE_COUNTER 11",
                          "ReShadeLogMessage 3 finish_effects",
+                         "ReShadeLogMessage 3 frame_tick",
                      }));
 }
 
@@ -123,6 +124,26 @@ uniform probe.fx PROBE_COUNTER
     EXPECT_EQ(loading.lines_starting_with("PROBE_COLOUR=0.5,0.25,0.125").size(), 2u) << loading.output;
     EXPECT_TRUE(loading.has_line("PROBE_HASH=3425373221,4158200608,7,8"));
     EXPECT_TRUE(loading.has_line("PROBE_COUNTER=11")) << "begin-effects runs whatever the technique state";
+}
+
+TEST(hostsim_presets, saving_keeps_comments_unknown_lines_and_other_effects) {
+    effect_folder f;
+    const std::string preset = f.folder.write("Commented.ini", "; my look\nTechniques=Probe_Technique@probe.fx\n\n"
+                                                               "[probe.fx]\n# counter starts at 5\nPROBE_COUNTER=5\n"
+                                                               "future syntax line\n\n[other.fx]\nKEEP=1\n");
+    const auto result = run_script("device\nruntime\neffects " + f.effect + "\npreset " + preset +
+                                   "\nset-uniform probe.fx PROBE_COUNTER 6\nsave-preset\n");
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    EXPECT_EQ(hostsim_test::read_file(preset),
+              "; my look\nTechniques=Probe_Technique@probe.fx\n\n"
+              "[probe.fx]\n# counter starts at 5\nPROBE_COUNTER=6\nPROBE_COLOUR=1,0.5,0.25\nPROBE_HASH=1,2,3,4\n"
+              "future syntax line\n\n[other.fx]\nKEEP=1\n");
+
+    // The host configuration keeps them the same way.
+    f.folder.write("ReShade.ini", "; written by hand\n[PROBE]\nValue=1\n");
+    const auto config = run_script("base-path " + f.folder.path().string() + "\nconfig PROBE Value 2\n");
+    ASSERT_EQ(config.exit_status, 0) << config.output << config.errors;
+    EXPECT_EQ(hostsim_test::read_file(f.path("ReShade.ini")), "; written by hand\n[PROBE]\nValue=2\n");
 }
 
 TEST(hostsim_presets, a_preset_with_bad_lines_loads_what_it_can) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 using hostsim_test::run_hostsim;
 using hostsim_test::run_script;
@@ -40,12 +41,19 @@ TEST(hostsim_trace, prints_the_module_strings_then_every_export_call_in_order) {
     EXPECT_EQ(result.lines(), expected);
 }
 
-TEST(hostsim_trace, a_module_that_cannot_load_fails_the_trace) {
+TEST(hostsim_trace, a_module_that_cannot_load_fails_the_trace_with_the_loaders_reason) {
     const auto result = run_hostsim({"trace", "/nonexistent/missing.addon64"});
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.lines(), std::vector<std::string>{"load failed /nonexistent/missing.addon64"});
+    ASSERT_EQ(result.lines().size(), 1u) << result.output;
+    EXPECT_TRUE(result.lines()[0].starts_with("load failed /nonexistent/missing.addon64: cannot open "
+                                              "/nonexistent/missing.addon64: "))
+        << result.output;
+    EXPECT_GT(result.lines()[0].size(), std::string("load failed /nonexistent/missing.addon64: cannot open "
+                                                    "/nonexistent/missing.addon64: ").size());
 }
 
+// The host's frame: begin-effects (76), the effect passes, finish-effects
+// (77), then the frame tick (75), then the overlay (81) while it is open.
 TEST(hostsim_events, reach_the_plugin_in_frame_order_with_their_arguments) {
     const auto result = run_script("load " + probe + R"(
 device
@@ -63,12 +71,12 @@ log
         "loaded Hostsim Probe",
         "info|init_device",
         "info|init_runtime",
-        "info|frame_tick", "info|begin_effects target ok", "info|finish_effects",
+        "info|begin_effects target ok", "info|finish_effects", "info|frame_tick",
         "info|open_overlay 1 1",
-        "info|frame_tick", "info|begin_effects target ok", "info|finish_effects",
+        "info|begin_effects target ok", "info|finish_effects", "info|frame_tick",
         "info|overlay mouse=0,0 wheel=0 left=0 shift=0 ctrl=0",
         "info|open_overlay 0 1",
-        "info|frame_tick", "info|begin_effects target ok", "info|finish_effects",
+        "info|begin_effects target ok", "info|finish_effects", "info|frame_tick",
         "info|destroy_runtime private=42",   // the runtime goes before its device, with its private data
         "info|destroy_device",
     };
@@ -100,24 +108,59 @@ log
 }
 
 TEST(hostsim_events, loading_a_module_twice_keeps_the_first_and_unload_removes_its_callbacks) {
-    const auto result = run_script("load " + probe + "\nload " + probe + "\nlog\ndevice\nunload \"Hostsim Probe\"\n" +
+    const auto result = run_script("load " + probe + "\ntry load " + probe + "\nlog\ndevice\nunload \"Hostsim Probe\"\n" +
                                    "runtime\nframe\nlog\n");
     ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
     EXPECT_EQ(result.lines(), (std::vector<std::string>{
-                                  "loaded Hostsim Probe", "load failed " + probe,
-                                  "error|" + probe + " is already loaded as Hostsim Probe",
+                                  "loaded Hostsim Probe", "failed: " + probe + " is already loaded as Hostsim Probe",
                                   "info|init_device"}));
 }
 
 TEST(hostsim_events, a_refused_addon_does_not_load_and_leaves_nothing_registered) {
-    const auto result = run_script("refuse-addons on\nload " + probe + "\ncalls\nlog\ndevice\nruntime\nframe\nlog\n");
+    const auto result = run_script("refuse-addons on\ntry load " + probe + "\ncalls\nlog\ndevice\nruntime\nframe\nlog\n");
     ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
     EXPECT_EQ(result.lines(), (std::vector<std::string>{
-                                  "load failed " + probe,
+                                  "failed: the entry point of " + probe + " failed",
                                   "ReShadeRegisterAddon 18",
                                   "error|add-on Hostsim Probe refused (the host refuses add-ons)",
-                                  "error|entry point of " + probe + " failed; module unloaded",
                               }));
+}
+
+TEST(hostsim_events, a_failed_load_stops_the_script_with_the_reason) {
+    const auto result = run_script("refuse-addons on\nload " + probe + "\necho never\n");
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.lines().back(), "line 2: the entry point of " + probe + " failed") << result.output;
+    EXPECT_FALSE(result.has_line("never"));
+}
+
+TEST(hostsim_events, a_module_path_without_a_folder_is_taken_from_the_working_folder) {
+    const auto result = run_script("try load no_such_module.addon64\n");
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    const std::string expected = "failed: cannot open " + (std::filesystem::current_path() / "no_such_module.addon64").string();
+    ASSERT_EQ(result.lines().size(), 1u) << result.output;
+    EXPECT_TRUE(result.lines()[0].starts_with(expected)) << result.output;
+}
+
+TEST(hostsim_events, unload_of_a_module_that_still_owns_records_names_them) {
+    const auto result = run_script("load " + probe + "\nconfig PROBE Texture 1\ndevice\nruntime\n"
+                                   "try unload \"Hostsim Probe\"\nlog\ndestroy-device\nunload \"Hostsim Probe\"\ngpu-objects\n");
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    const std::vector<std::string> created = result.lines_starting_with("info|probe texture ");
+    ASSERT_EQ(created.size(), 1u) << result.output;
+    unsigned texture = 0, view = 0;
+    ASSERT_EQ(std::sscanf(created[0].c_str(), "info|probe texture %u view %u", &texture, &view), 2);
+    EXPECT_EQ(result.lines_starting_with("failed: "), std::vector<std::string>{
+                  "failed: Hostsim Probe still owns private data on runtime 66048, resource " +
+                  std::to_string(texture) + ", view " + std::to_string(view) +
+                  "; destroy its runtimes and devices before unloading it"}) << result.output;
+    EXPECT_TRUE(result.has_line("resources=0 views=0"));
+}
+
+TEST(hostsim_log, log_modules_names_the_module_of_each_line) {
+    const auto with_modules = run_script("load " + probe + "\ndevice\ntry base-path /nonexistent/folder\n"
+                                         "config PROBE Value 1\nlog modules\n");
+    ASSERT_EQ(with_modules.exit_status, 0) << with_modules.output << with_modules.errors;
+    EXPECT_TRUE(with_modules.has_line("info|Hostsim Probe|init_device")) << with_modules.output;
 }
 
 TEST(hostsim_script, stops_at_the_first_failing_line_and_names_it) {
@@ -129,6 +172,8 @@ TEST(hostsim_script, stops_at_the_first_failing_line_and_names_it) {
         {"echo one\n\n# comment\nexplode\necho never", "line 4: unknown command \"explode\""},
         {"frame zero", "line 1: frame count must be a number from 1 to 100000, not \"zero\""},
         {"device\nframe 2 3", "line 2: usage: frame [N]"},
+        {"device\nframe", "line 2: no effect runtime (use the runtime command first)"},
+        {"expect-misuse some", "line 1: misuse count must be a number from 0 to 1048576, not \"some\""},
         {"runtime", "line 1: no device (use the device command first)"},
         {"uniform Effect.fx NAME", "line 1: no effect runtime (use the runtime command first)"},
         {"echo \"open", "line 1: unterminated quote"},
@@ -247,8 +292,20 @@ destroy-device
 log
 gpu-objects
 )");
-    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
-    EXPECT_EQ(result.lines_starting_with("warning|"), (std::vector<std::string>{
-                  "warning|device 65792 destroyed with 1 resources and 1 views the add-ons did not destroy"}));
-    EXPECT_TRUE(result.has_line("resources=1 views=1"));
+    // Without the expectation the leak fails the run; with it, the lines show.
+    EXPECT_EQ(result.exit_status, 3) << result.output << result.errors;
+    const auto expected = run_script("expect-misuse 2\nload " + probe + R"(
+config PROBE Texture 1
+config PROBE Leak 1
+device
+runtime
+destroy-device
+gpu-objects
+)");
+    ASSERT_EQ(expected.exit_status, 0) << expected.output << expected.errors;
+    const std::vector<std::string> misuse = expected.lines_starting_with("misuse|");
+    ASSERT_EQ(misuse.size(), 2u) << expected.output;
+    EXPECT_TRUE(misuse[0].starts_with("misuse|Hostsim Probe|device 65792 destroyed while it still holds resource ")) << misuse[0];
+    EXPECT_TRUE(misuse[1].starts_with("misuse|Hostsim Probe|device 65792 destroyed while it still holds view ")) << misuse[1];
+    EXPECT_TRUE(expected.has_line("resources=1 views=1"));
 }

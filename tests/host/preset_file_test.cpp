@@ -90,6 +90,16 @@ TEST(ini_file, keeps_order_reports_bad_lines_and_round_trips) {
     EXPECT_EQ(ini.get("A", "y"), "");
     EXPECT_EQ(ini.get("A", "x"), "3");
     EXPECT_EQ(ini.get("A", "z"), std::nullopt);
-    EXPECT_EQ(ini.to_text(), "top=1\n\n[B]\nx=2\n\n[A]\ny=\nx=3\n");
+    // Lines without a value (the unreadable ones too) stay where they stood.
+    EXPECT_EQ(ini.to_text(), "top=1\n\n[B]\nx=2\nnot a pair\n[A]\ny=\n[broken\n; note\nx=3\n");
     EXPECT_EQ(ini_file::parse(ini.to_text()).to_text(), ini.to_text());
+}
+
+TEST(ini_file, new_keys_go_after_a_sections_values_and_comments_survive) {
+    ini_file ini = ini_file::parse("# my settings\r\n[A]\r\n; how x works\r\nx=1\r\n\r\n; next\r\n[B]\r\ny=2\r\n");
+    ini.set("A", "z", "3");
+    ini.set("", "top", "0");
+    ini.set("A", "x", "4");
+    EXPECT_EQ(ini.get("A", "x"), "4");
+    EXPECT_EQ(ini.to_text(), "top=0\n# my settings\n[A]\n; how x works\nx=4\nz=3\n\n; next\n[B]\ny=2\n");
 }

@@ -138,6 +138,7 @@ void on_destroy_runtime(rs::effect_runtime *runtime) {
     uint64_t value = 0;
     runtime->get_private_data(probe_id, &value);
     log_info("destroy_runtime private=" + std::to_string(value));
+    runtime->set_private_data(probe_id, 0);
     destroy_probe_texture(runtime);
 }
 

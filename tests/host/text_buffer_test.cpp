@@ -38,3 +38,23 @@ TEST(text_buffer, follows_the_size_contract) {
             EXPECT_EQ(buffer[0], 'x') << label << ": a failed call must leave the buffer alone";
     }
 }
+
+// The lax host the simulator can play (cut-long-text): a short buffer gets
+// the text cut to fit and true with the buffer's size, which a careful caller
+// recognises because no room was left for the end of the text.
+TEST(text_buffer, a_lax_host_cuts_text_and_reports_the_buffer_size) {
+    char buffer[8];
+    size_t size = 4;
+    EXPECT_TRUE(hostsim::copy_text_cut_to_buffer("hello", buffer, &size));
+    EXPECT_EQ(size, 4u);
+    EXPECT_STREQ(buffer, "hel");
+
+    size = 6;   // room for the text: the strict answer
+    EXPECT_TRUE(hostsim::copy_text_cut_to_buffer("hello", buffer, &size));
+    EXPECT_EQ(size, 5u);
+    EXPECT_STREQ(buffer, "hello");
+
+    size = 8;   // absent stays absent
+    EXPECT_FALSE(hostsim::copy_text_cut_to_buffer(std::nullopt, buffer, &size));
+    EXPECT_EQ(size, 0u);
+}

@@ -509,10 +509,16 @@ TEST(mosaik_panel, favourites_longer_than_the_first_read_are_kept_whole) {
     base.atlas("Film.png", 32, {looks::warm, looks::cold});
     // 300 pairs: far more text than one 6144-byte read takes.
     const std::string pair = std::to_string(film_hash) + ";0;";
-    const auto result = run_script(base.start("config MOSAIK Favorites " + repeat(pair, 300) + "\n") +
-                                   "overlay open\nframe 2\nclick-item X\nconfig MOSAIK Favorites\n");
-    expect_ran(result);
-    EXPECT_TRUE(result.has_line("MOSAIK.Favorites=" + repeat(pair, 299))) << result.output.substr(0, 2000);
+    // Against both kinds of host: one that answers a short buffer with false
+    // and the size needed, and a lax one that cuts the text to the buffer and
+    // answers true with the buffer's size.
+    for (const std::string host_kind : {"", "cut-long-text on\n"}) {
+        SCOPED_TRACE(host_kind);
+        const auto result = run_script(host_kind + base.start("config MOSAIK Favorites " + repeat(pair, 300) + "\n") +
+                                       "overlay open\nframe 2\nclick-item X\nconfig MOSAIK Favorites\n");
+        expect_ran(result);
+        EXPECT_TRUE(result.has_line("MOSAIK.Favorites=" + repeat(pair, 299))) << result.output.substr(0, 2000);
+    }
 }
 
 TEST(mosaik_panel, warns_when_the_companion_effect_is_missing_or_disabled) {

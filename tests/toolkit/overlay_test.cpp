@@ -47,7 +47,7 @@ protected:
 
     void frame(const std::vector<hostsim::settings_panel> &panels, const hostsim::overlay_input &input = {}) {
         overlay.begin_frame(width, height, 1.0f / 60.0f, input);
-        overlay.draw_settings_panels(nullptr, panels);
+        overlay.draw_settings_panels(panels, [](const hostsim::settings_panel &panel) { panel.callback(nullptr); });
         overlay.end_frame();
     }
 

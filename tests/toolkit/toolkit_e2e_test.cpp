@@ -105,9 +105,9 @@ TEST(toolkit_overlay, screenshot_shows_the_text_the_icon_glyphs_and_the_uploaded
 }
 
 TEST(toolkit_overlay, module_asking_for_an_unknown_table_version_does_not_load) {
-    const auto result = run_script("load " + probe_unknown_version + "\ncalls\ndevice\nruntime\noverlay open\nframe 2\nitems\n");
+    const auto result = run_script("try load " + probe_unknown_version + "\ncalls\ndevice\nruntime\noverlay open\nframe 2\nitems\n");
     ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
-    EXPECT_TRUE(result.has_line("load failed " + probe_unknown_version)) << result.output;
+    EXPECT_TRUE(result.has_line("failed: the entry point of " + probe_unknown_version + " failed")) << result.output;
     EXPECT_TRUE(result.has_line("ReShadeGetImGuiFunctionTable 19000")) << result.output;
     EXPECT_TRUE(result.lines_starting_with("ReShadeRegisterEvent").empty()) << result.output;
     EXPECT_TRUE(result.lines_starting_with("ReShadeRegisterOverlay").empty()) << result.output;
