@@ -157,8 +157,8 @@ std::vector<violation> check_source_tree(const fs::path &root) {
                 const std::string target = resolve(index, root, file, match[1].str());
                 const std::string target_layer = layer_of(target);
                 if (!may_include(layer, target_layer))
-                    found.push_back({file, line, "the " + layer + " includes \"" + match[1].str() + "\" (" + target +
-                                                     ") of the " + target_layer});
+                    found.push_back({file, line, "a file of the " + layer + " layer includes \"" + match[1].str() +
+                                                     "\" (" + target + "), which belongs to the " + target_layer + " layer"});
             } else if (!may_test_system && std::regex_search(text, system_conditional)) {
                 found.push_back({file, line, "tests the operating system or compiler outside the platform layer: " + text});
             }
