@@ -28,8 +28,11 @@ constexpr value_type value_type_of() {
 template <typename T>
 std::string values_text(const T *values, size_t count) {
     std::string text;
-    for (size_t i = 0; i < count; ++i)
-        text += (i ? "," : "") + format_value(value_type_of<T>(), double(values[i]));
+    for (size_t i = 0; i < count; ++i) {
+        if (i != 0)
+            text += ',';
+        text += format_value(value_type_of<T>(), double(values[i]));
+    }
     return text;
 }
 
