@@ -179,9 +179,10 @@ bool grading_window_visible(rs::effect_runtime *runtime) {
 }
 
 void on_reshade_overlay(rs::effect_runtime *runtime) {
+    // Only the gating exists so far: the window has no content to draw yet,
+    // but when it may show is settled here, where the overlay event lands.
     if (runtime_record(runtime) == nullptr || !grading_window_visible(runtime))
         return;
-    // The grading window is drawn from here.
 }
 
 // Entry point ----------------------------------------------------------------------
