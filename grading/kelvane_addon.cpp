@@ -15,6 +15,7 @@
 #include "addon_lifecycle.hpp"
 #include "grading_device_state.hpp"
 #include "grading_runtime_state.hpp"
+#include "grading_window.hpp"
 #include "handler_registration.hpp"
 #include "host_exports.hpp"
 #include "log.hpp"
@@ -179,10 +180,10 @@ bool grading_window_visible(rs::effect_runtime *runtime) {
 }
 
 void on_reshade_overlay(rs::effect_runtime *runtime) {
-    // Only the gating exists so far: the window has no content to draw yet,
-    // but when it may show is settled here, where the overlay event lands.
-    if (runtime_record(runtime) == nullptr || !grading_window_visible(runtime))
+    grading_runtime_state *state = runtime_record(runtime);
+    if (state == nullptr || !grading_window_visible(runtime))
         return;
+    draw_grading_window(runtime, *state, device_record(runtime->get_device()));
 }
 
 // Entry point ----------------------------------------------------------------------

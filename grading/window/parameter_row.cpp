@@ -1,0 +1,67 @@
+#include "parameter_row.hpp"
+
+#include "variable_binding.hpp"
+
+namespace grading {
+namespace {
+
+// The label column is as wide as the longest label, the numeric field as
+// wide as the largest number it is expected to show.
+constexpr const char *widest_label = "Filmic Gamma";
+constexpr const char *widest_number = "5000000.0";
+constexpr uint32_t shift_key = 0x10;
+
+void step_with_wheel(const window_frame &frame, registered_variable<float> &variable, float speed) {
+    int16_t wheel = 0;
+    frame.runtime->get_mouse_cursor_position(nullptr, nullptr, &wheel);
+    if (wheel == 0 || !frame.runtime->is_key_down(shift_key))
+        return;
+    variable.values[0] += wheel > 0 ? 2.0f * speed : -2.0f * speed;
+    variable.dirty = true;
+}
+
+} // namespace
+
+void draw_parameter_row(const window_frame &frame, const parameter_spec &spec) {
+    registered_variable<float> &variable = frame.state.*spec.variable;
+
+    ImGui::PushID(spec.label);
+    ImGui::BeginGroup();
+    const float available = ImGui::GetContentRegionAvail().x;
+    const float label_width = ImGui::CalcTextSize(spec.label).x;
+    const float label_column = ImGui::CalcTextSize(widest_label).x;
+    const float number_width = ImGui::CalcTextSize(widest_number).x;
+    const float slider_width = available - label_column - number_width - 2.0f * frame.item_spacing.x;
+
+    // Right-aligned: every label ends where the widest one would.
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + label_column - label_width);
+    ImGui::Text("%s", spec.label);
+    ImGui::SameLine(0.0f, -1.0f);
+
+    ImGui::PushItemWidth(slider_width);
+    ImGui::PushID("Slider");
+    bind_float(variable, [&](float *value) { return ImGui::SliderFloat("##", value, spec.min, spec.max, "", 0); });
+    ImGui::PopID();
+    ImGui::PopItemWidth();
+
+    ImGui::SameLine(0.0f, -1.0f);
+    ImGui::PushItemWidth(number_width);
+    ImGui::PushID("Drag");
+    const bool at_default = variable.values[0] == variable.initial_values[0];
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(at_default ? ImGuiCol_TextDisabled : ImGuiCol_Text));
+    bind_float(variable, [&](float *value) {
+        return ImGui::DragFloat("##", value, spec.speed, spec.min, spec.max, spec.format, 0);
+    });
+    ImGui::PopStyleColor(1);
+    ImGui::PopID();
+    ImGui::PopItemWidth();
+    ImGui::EndGroup();
+
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_None))
+        step_with_wheel(frame, variable, spec.speed);
+    if (ImGui::IsItemClicked(ImGuiMouseButton_Right))
+        variable.reset_to_default();
+    ImGui::PopID();
+}
+
+} // namespace grading

@@ -1,0 +1,12 @@
+// The grading window's look: 25 style colours and 8 style variables pushed
+// before its Begin and popped after its End, so the host's own style is the
+// same after the window as before it.
+#pragma once
+
+namespace grading {
+
+void push_window_theme();
+// Pops exactly what push_window_theme pushed.
+void pop_window_theme();
+
+} // namespace grading
