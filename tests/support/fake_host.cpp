@@ -449,9 +449,16 @@ void effect_runtime::update_texture_bindings(const char *semantic, rs::resource_
     note("update_texture_bindings", semantic);
 }
 rs::effect_technique effect_runtime::find_technique(const char *, const char *name) {
-    return note("find_technique", name), rs::effect_technique{};
+    note("find_technique", name);
+    for (size_t i = 0; i < techniques.size(); ++i)
+        if (name != nullptr && techniques[i].name == name)
+            return rs::effect_technique{i + 1};
+    return {};
 }
-bool effect_runtime::get_technique_state(rs::effect_technique) const { return note("get_technique_state"), false; }
+bool effect_runtime::get_technique_state(rs::effect_technique technique) const {
+    note("get_technique_state");
+    return technique.handle != 0 && technique.handle <= techniques.size() && techniques[technique.handle - 1].enabled;
+}
 bool effect_runtime::get_effects_state() const { return note("get_effects_state"), true; }
 void effect_runtime::save_current_preset() const {
     note("save_current_preset");

@@ -205,6 +205,8 @@ public:
     // declaration of this runtime's effect (host/effects/<effect>), as the
     // simulated host loads it.
     void declare_companion_effect();
+    // A technique the effect offers (none unless declared), on or off.
+    void declare_technique(const std::string &name, bool enabled = true) { techniques.push_back({name, enabled}); }
     // Takes a uniform out of the effect and brings it back with its values.
     void remove_uniform(const std::string &name) { find(name)->present = false; }
     void restore_uniform(const std::string &name) { find(name)->present = true; }
@@ -219,6 +221,11 @@ public:
     std::string effect;
     std::vector<uniform> uniforms;           // handle = index + 1
     std::vector<texture_variable> textures;  // handle = index + 1
+    struct technique {
+        std::string name;
+        bool enabled = true;
+    };
+    std::vector<technique> techniques;       // handle = index + 1
     mutable size_t host_calls = 0, uniform_lookups = 0, texture_lookups = 0, private_data_reads = 0,
                    presets_saved = 0;
     bool recording = false;
