@@ -57,6 +57,8 @@ void draw_body(rs::effect_runtime *runtime, grading_runtime_state &state, const 
         style.ItemInnerSpacing,
         style.WindowPadding,
         style.FramePadding,
+        ImGui::CalcTextSize("Filmic Gamma").x,
+        ImGui::CalcTextSize("5000000.0").x,
         device ? icon_view(device->colour_wheel_icon) : rs::resource_view{},
         device ? icon_view(device->hue_wheels_icon) : rs::resource_view{},
     };

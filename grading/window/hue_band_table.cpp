@@ -22,9 +22,9 @@ void centre_in_column(float width) {
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (ImGui::GetContentRegionAvail().x - width) * 0.5f);
 }
 
-void draw_readout(float value) {
+void draw_readout(float value, float readout_width) {
     ImGui::TableNextColumn();
-    centre_in_column(ImGui::CalcTextSize(readout_width_text).x);
+    centre_in_column(readout_width);
     if (band_readout_is_zero(value))
         ImGui::TextColored(ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled), " 0%%");
     else
@@ -50,6 +50,7 @@ void draw_hue_band_table(const window_frame &frame) {
             ImGui::TextUnformatted(heading, nullptr);
         }
 
+        const float readout_width = ImGui::CalcTextSize(readout_width_text).x;
         for (size_t band = 0; band < grading_runtime_state::band_count; ++band) {
             const ColoristaVariable &variable = frame.state.colorista_bands[band];
             ImGui::TableNextRow(ImGuiTableRowFlags_None, 0.0f);
@@ -57,9 +58,9 @@ void draw_hue_band_table(const window_frame &frame) {
             ImGui::TableNextColumn();
             ImGui::ColorButton("Color", band_swatches[band], ImGuiColorEditFlags_NoTooltip | ImGuiColorEditFlags_NoBorder,
                                ImVec2(0.0f, 0.0f));
-            draw_readout(band_hue_shift(variable.values[0], variable.initial_values[0]));
-            draw_readout(variable.values[1]);
-            draw_readout(variable.values[2]);
+            draw_readout(band_hue_shift(variable.values[0], variable.initial_values[0]), readout_width);
+            draw_readout(variable.values[1], readout_width);
+            draw_readout(variable.values[2], readout_width);
             ImGui::PopID();
         }
         ImGui::EndTable();

@@ -5,10 +5,6 @@
 namespace grading {
 namespace {
 
-// The label column is as wide as the longest label, the numeric field as
-// wide as the largest number it is expected to show.
-constexpr const char *widest_label = "Filmic Gamma";
-constexpr const char *widest_number = "5000000.0";
 constexpr uint32_t shift_key = 0x10;
 
 void step_with_wheel(const window_frame &frame, registered_variable<float> &variable, float speed) {
@@ -29,8 +25,8 @@ void draw_parameter_row(const window_frame &frame, const parameter_spec &spec) {
     ImGui::BeginGroup();
     const float available = ImGui::GetContentRegionAvail().x;
     const float label_width = ImGui::CalcTextSize(spec.label).x;
-    const float label_column = ImGui::CalcTextSize(widest_label).x;
-    const float number_width = ImGui::CalcTextSize(widest_number).x;
+    const float label_column = frame.row_label_width;
+    const float number_width = frame.row_number_width;
     const float slider_width = available - label_column - number_width - 2.0f * frame.item_spacing.x;
 
     // Right-aligned: every label ends where the widest one would.

@@ -19,6 +19,10 @@ struct window_frame {
     ImVec2 item_inner_spacing;
     ImVec2 window_padding;
     ImVec2 frame_padding;
+    // Parameter rows: the label column is as wide as the longest label, the
+    // numeric field as wide as the largest number it is expected to show.
+    float row_label_width;          // of "Filmic Gamma"
+    float row_number_width;         // of "5000000.0"
     rs::resource_view colour_wheel_view;   // 0 when the device has no such icon
     rs::resource_view hue_wheels_view;
 };
