@@ -26,6 +26,8 @@ struct overlay_input {
     bool mouse_down[2] = {false, false};   // left, right
     float wheel = 0;                       // this frame's wheel movement, in notches
     bool shift = false, ctrl = false;
+    bool enter = false, escape = false, tab = false;
+    std::string typed;                     // characters typed in this frame (UTF-8)
 };
 
 // Level 0 of an RGBA8 texture, looked up by the view handle a plug-in used as
@@ -46,6 +48,9 @@ using panel_runner = std::function<void(const settings_panel &panel)>;
 struct item_rect {
     std::string label;
     float x, y, w, h;
+    // The string ids pushed since the item's window (or child window) began,
+    // then its label, joined by "/". Empty for windows.
+    std::string path;
 };
 
 // Where the overlay reports problems (missing icon font, textures a
@@ -76,12 +81,26 @@ public:
     // while the overlay is closed.
     void render_over(uint8_t *rgba, int width, int height, const texture_lookup &textures) const;
 
-    // Labelled items of the last frame, in submission order.
+    // Labelled items of the last frame, in submission order, also those
+    // outside the visible part of their window.
     const std::vector<item_rect> &items() const;
     // Items of the last frame with an id, whether drawn or clipped away.
     size_t submitted_item_count() const;
-    std::optional<item_rect> find_item(const std::string &label) const;
+    // An item of the last frame by the name a script gives (see item_lookup.hpp).
+    std::optional<item_rect> find_item(const std::string &name) const;
+    std::optional<size_t> find_item_index(const std::string &name) const;
     std::optional<item_rect> window_rect(const std::string &title) const;
+
+    // Whether the point lies in the part of the item's window shown on screen.
+    bool item_point_visible(size_t index, float x, float y) const;
+    // Asks the toolkit to bring that point of the item into view in the next
+    // frame: its window and the windows around it scroll, and a window reaching
+    // past the frame is moved. False when nothing can move any further.
+    bool bring_item_point_into_view(size_t index, float x, float y);
+
+    // What the toolkit answers plug-ins that ask whether their window is
+    // docked (the simulator has no docking; scripts choose the answer).
+    void set_windows_docked(bool docked);
 
 private:
     struct state;

@@ -7,15 +7,16 @@
 //   inspection   log, calls, gpu-objects, resources, save-resource,
 //                resource-floats, save-frame, screenshot, items, window
 //   control      set, echo, try, run, expect-misuse
-//   input        mouse, mouse-down, mouse-up, click, wheel, key, click-item,
-//                drag-item
+//   input        mouse, mouse-down, mouse-up, click, wheel, key, type, dock,
+//                click-item, drag-item, mouse-item (the last five in
+//                script_overlay_commands.cpp)
 #include "script_runner.hpp"
 
 #include "effect_declaration.hpp"
 #include "image_file.hpp"
+#include "script_arguments.hpp"
 #include "script_tokenizer.hpp"
 
-#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <istream>
@@ -27,36 +28,6 @@ namespace hostsim {
 namespace {
 
 constexpr int max_frames_per_command = 100000;
-
-template <typename T>
-bool parse_number(const std::string &word, T min, T max, T &out, const char *what, std::string &error) {
-    T value{};
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() || value < min || value > max) {
-        error = fmt::format("{} must be a number from {} to {}, not \"{}\"", what, min, max, word);
-        return false;
-    }
-    out = value;
-    return true;
-}
-
-bool parse_on_off(const std::string &word, bool &out, std::string &error) {
-    if (word == "on" || word == "off") {
-        out = word == "on";
-        return true;
-    }
-    error = "expected on or off, not \"" + word + "\"";
-    return false;
-}
-
-bool parse_button(const std::string &word, int &out, std::string &error) {
-    if (word == "left" || word == "right") {
-        out = word == "left" ? 0 : 1;
-        return true;
-    }
-    error = "expected left or right, not \"" + word + "\"";
-    return false;
-}
 
 std::string join(const std::vector<std::string> &words, size_t first, const char *separator = " ") {
     std::string text;
@@ -115,9 +86,12 @@ const script_runner::command script_runner::commands_[] = {
     {"mouse-up", 1, 1, "mouse-up left|right", &script_runner::cmd_mouse_up},
     {"click", 2, 3, "click X Y [left|right]", &script_runner::cmd_click},
     {"wheel", 1, 1, "wheel DELTA", &script_runner::cmd_wheel},
-    {"key", 2, 2, "key shift|ctrl down|up", &script_runner::cmd_key},
-    {"click-item", 1, 2, "click-item LABEL [left|right]", &script_runner::cmd_click_item},
-    {"drag-item", 3, 4, "drag-item LABEL DX DY [FRAMES]", &script_runner::cmd_drag_item},
+    {"key", 2, 2, "key shift|ctrl|enter|escape|tab down|up", &script_runner::cmd_key},
+    {"type", 1, SIZE_MAX, "type TEXT", &script_runner::cmd_type},
+    {"dock", 1, 1, "dock on|off", &script_runner::cmd_dock},
+    {"click-item", 1, 2, "click-item ITEM [left|right]", &script_runner::cmd_click_item},
+    {"drag-item", 3, 4, "drag-item ITEM DX DY [FRAMES]", &script_runner::cmd_drag_item},
+    {"mouse-item", 3, 3, "mouse-item ITEM FX FY", &script_runner::cmd_mouse_item},
     {"items", 0, 0, "items", &script_runner::cmd_items},
     {"submitted-items", 0, 0, "submitted-items", &script_runner::cmd_submitted_items},
     {"window", 1, 1, "window TITLE", &script_runner::cmd_window},
@@ -526,7 +500,7 @@ bool script_runner::cmd_screenshot(const args &a, std::string &error) {
 
 bool script_runner::cmd_items(const args &, std::string &) {
     for (const item_rect &item : host_.overlay_instance().items())
-        out_ << fmt::format("{} {} {} {} {}\n", item.label, item.x, item.y, item.w, item.h);
+        out_ << fmt::format("{} {} {} {} {} {}\n", item.label, item.path, item.x, item.y, item.w, item.h);
     return true;
 }
 
@@ -648,61 +622,6 @@ bool script_runner::cmd_wheel(const args &a, std::string &error) {
     if (!parse_number(a[0], int(INT16_MIN), int(INT16_MAX), delta, "wheel delta", error))
         return false;
     host_.input.state.wheel = float(delta);
-    return true;
-}
-
-bool script_runner::cmd_key(const args &a, std::string &error) {
-    bool *key = a[0] == "shift" ? &host_.input.state.shift : a[0] == "ctrl" ? &host_.input.state.ctrl : nullptr;
-    if (!key) {
-        error = "expected shift or ctrl, not \"" + a[0] + "\"";
-        return false;
-    }
-    if (a[1] != "down" && a[1] != "up") {
-        error = "expected down or up, not \"" + a[1] + "\"";
-        return false;
-    }
-    *key = a[1] == "down";
-    return true;
-}
-
-bool script_runner::cmd_click_item(const args &a, std::string &error) {
-    int button = 0;
-    if (a.size() > 1 && !parse_button(a[1], button, error))
-        return false;
-    const std::optional<item_rect> item = host_.overlay_instance().find_item(a[0]);
-    if (!item) {
-        error = "no item \"" + a[0] + "\" was drawn in the last frame";
-        return false;
-    }
-    return click_at(item->x + item->w / 2, item->y + item->h / 2, button, error);
-}
-
-bool script_runner::cmd_drag_item(const args &a, std::string &error) {
-    float dx = 0, dy = 0;
-    int frames = 10;
-    if (!parse_number(a[1], -1e6f, 1e6f, dx, "DX", error) || !parse_number(a[2], -1e6f, 1e6f, dy, "DY", error) ||
-        (a.size() > 3 && !parse_number(a[3], 1, 1000, frames, "frame count", error)))
-        return false;
-    const std::optional<item_rect> item = host_.overlay_instance().find_item(a[0]);
-    if (!item) {
-        error = "no item \"" + a[0] + "\" was drawn in the last frame";
-        return false;
-    }
-    // Hover, press, move in even steps one frame each, release.
-    const float x = item->x + item->w / 2, y = item->y + item->h / 2;
-    overlay_input &input = host_.input.state;
-    input.mouse_x = x;
-    input.mouse_y = y;
-    host_.run_frame();
-    input.mouse_down[0] = true;
-    host_.run_frame();
-    for (int i = 1; i <= frames; ++i) {
-        input.mouse_x = x + dx * float(i) / float(frames);
-        input.mouse_y = y + dy * float(i) / float(frames);
-        host_.run_frame();
-    }
-    input.mouse_down[0] = false;
-    host_.run_frame();
     return true;
 }
 

@@ -45,6 +45,9 @@ private:
     sim_effect_runtime *need_runtime(std::string &error);
     sim_device *need_device(std::string &error);
     bool click_at(float x, float y, int button, std::string &error);
+    // The screen point at fractions fx, fy of a named item's box, scrolled
+    // into view first (frames run while its windows scroll).
+    bool item_point(const std::string &name, float fx, float fy, float &x, float &y, std::string &error);
 
     bool cmd_base_path(const args &, std::string &);
     bool cmd_config(const args &, std::string &);
@@ -86,8 +89,11 @@ private:
     bool cmd_click(const args &, std::string &);
     bool cmd_wheel(const args &, std::string &);
     bool cmd_key(const args &, std::string &);
+    bool cmd_type(const args &, std::string &);
+    bool cmd_dock(const args &, std::string &);
     bool cmd_click_item(const args &, std::string &);
     bool cmd_drag_item(const args &, std::string &);
+    bool cmd_mouse_item(const args &, std::string &);
     bool cmd_items(const args &, std::string &);
     bool cmd_submitted_items(const args &, std::string &);
     bool cmd_window(const args &, std::string &);

@@ -137,8 +137,11 @@ bool sim_effect_runtime::is_key_down(uint32_t keycode) const {
     switch (keycode) {
     case 0x01: return input_.state.mouse_down[0];
     case 0x02: return input_.state.mouse_down[1];
+    case 0x09: return input_.state.tab;
+    case 0x0D: return input_.state.enter;
     case 0x10: return input_.state.shift;
     case 0x11: return input_.state.ctrl;
+    case 0x1B: return input_.state.escape;
     default:   return false;
     }
 }

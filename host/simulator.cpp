@@ -162,8 +162,9 @@ void simulator::run_frame() {
         if (runtime->overlay_open)
             run_overlay(*runtime);
     }
-    // A wheel movement is reported for one frame only.
+    // A wheel movement and typed characters are reported for one frame only.
     input.state.wheel = 0;
+    input.state.typed.clear();
     input.wheel_this_frame = 0;
 }
 

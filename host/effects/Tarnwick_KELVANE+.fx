@@ -99,7 +99,9 @@ uniform uint4 EXT_CURVES_NODE_COORDS_B7 = 0, 0, 0, 0
 uniform uint4 EXT_CURVES_NODE_COORDS_B8 = 0, 0, 0, 0
 uniform uint4 EXT_CURVES_NODE_COORDS_B9 = 0, 0, 0, 0
 
-# Written by the plug-in, read back by it, shown by its window
+# Written by the plug-in (curves), read back by it (histogram), shown by its
+# window (scope picture, frame before grading); see host/README.md for what
+# the simulator draws into them
 texture KelvanePlusCurvesLUTTex 256 1 rgba8
 texture API_TEX_HISTOGRAM_TITLE 256 1 rgba32f
 texture API_TEX_SCOPE_TITLE 256 256 rgba8

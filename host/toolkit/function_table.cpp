@@ -2,9 +2,15 @@
 // toolkit where the 1.90.1 call has the table's signature, small adapters
 // where the plug-ins use calls of newer releases.
 #include "font_size_stack.hpp"
+#include "item_recorder.hpp"
 #include "overlay.hpp"
+#include "window_answers.hpp"
 
 #include "host/imgui_function_table.hpp"
+
+#include <imgui_internal.h>
+
+#include <string>
 
 namespace hostsim {
 namespace {
@@ -37,10 +43,37 @@ bool begin_child_id(ImGuiID id, const ImVec2 &size, ImGuiChildFlags child_flags,
     return ImGui::BeginChild(id, size, child_flags, child_window_flags(window_flags));
 }
 
-// The host's toolkit has no docking, so no window is ever docked.
+// The host's toolkit has no docking: a top-level window reports what the
+// script chose (dock on|off); a child window is never docked itself.
 bool is_window_docked() {
-    return false;
+    const window_answers *answers = current_window_answers();
+    const ImGuiWindow *window = ImGui::GetCurrentWindowRead();
+    return answers != nullptr && answers->docked && window != nullptr && !(window->Flags & ImGuiWindowFlags_ChildWindow);
 }
+
+// String ids pushed by plug-ins make up the ID paths scripts name items by.
+void push_id_str(const char *str_id) {
+    ImGui::PushID(str_id);
+    if (item_recorder *recorder = current_item_recorder())
+        recorder->note_pushed_id(str_id != nullptr ? str_id : "");
+}
+void push_id_str_range(const char *begin, const char *end) {
+    ImGui::PushID(begin, end);
+    if (item_recorder *recorder = current_item_recorder())
+        recorder->note_pushed_id(end != nullptr ? std::string(begin, end) : std::string(begin));
+}
+
+// A widget entry that names its label to the item recorder before drawing,
+// so the item is recorded even where the toolkit clips it or reports no label.
+template <typename Entry, Entry widget>
+struct labelled;
+template <typename Result, typename... Args, Result (*widget)(const char *, Args...)>
+struct labelled<Result (*)(const char *, Args...), widget> {
+    static Result call(const char *label, Args... args) {
+        const item_label_scope scope(label);
+        return widget(label, args...);
+    }
+};
 
 // Texture references carry only a texture id (a view handle) from plug-ins.
 void image(imgui_texture_ref texture, const ImVec2 &size, const ImVec2 &uv0, const ImVec2 &uv1, const ImVec4 &tint, const ImVec4 &border) {
@@ -177,8 +210,8 @@ imgui_function_table build_table() {
     t.GetFrameHeight = &ImGui::GetFrameHeight;
     t.GetFrameHeightWithSpacing = &ImGui::GetFrameHeightWithSpacing;
 
-    t.PushID_str = &ImGui::PushID;
-    t.PushID_str_range = &ImGui::PushID;
+    t.PushID_str = &push_id_str;
+    t.PushID_str_range = &push_id_str_range;
     t.PushID_ptr = &ImGui::PushID;
     t.PushID_int = &ImGui::PushID;
     t.PopID = &ImGui::PopID;
@@ -195,44 +228,44 @@ imgui_function_table build_table() {
     t.BulletTextV = &ImGui::BulletTextV;
     t.SeparatorText = &ImGui::SeparatorText;
 
-    t.Button = &ImGui::Button;
-    t.SmallButton = &ImGui::SmallButton;
-    t.InvisibleButton = &ImGui::InvisibleButton;
-    t.ArrowButton = &ImGui::ArrowButton;
-    t.Checkbox = &ImGui::Checkbox;
-    t.RadioButton_bool = &ImGui::RadioButton;
-    t.RadioButton_int = &ImGui::RadioButton;
+    t.Button = &labelled<decltype(t.Button), &ImGui::Button>::call;
+    t.SmallButton = &labelled<decltype(t.SmallButton), &ImGui::SmallButton>::call;
+    t.InvisibleButton = &labelled<decltype(t.InvisibleButton), &ImGui::InvisibleButton>::call;
+    t.ArrowButton = &labelled<decltype(t.ArrowButton), &ImGui::ArrowButton>::call;
+    t.Checkbox = &labelled<decltype(t.Checkbox), &ImGui::Checkbox>::call;
+    t.RadioButton_bool = &labelled<decltype(t.RadioButton_bool), &ImGui::RadioButton>::call;
+    t.RadioButton_int = &labelled<decltype(t.RadioButton_int), &ImGui::RadioButton>::call;
     t.ProgressBar = &ImGui::ProgressBar;
     t.Bullet = &ImGui::Bullet;
 
     t.Image = &image;
 
-    t.BeginCombo = &ImGui::BeginCombo;
+    t.BeginCombo = &labelled<decltype(t.BeginCombo), &ImGui::BeginCombo>::call;
     t.EndCombo = &ImGui::EndCombo;
-    t.Combo_items = &ImGui::Combo;
-    t.Combo_zero_separated = &ImGui::Combo;
-    t.Combo_getter = &ImGui::Combo;
+    t.Combo_items = &labelled<decltype(t.Combo_items), &ImGui::Combo>::call;
+    t.Combo_zero_separated = &labelled<decltype(t.Combo_zero_separated), &ImGui::Combo>::call;
+    t.Combo_getter = &labelled<decltype(t.Combo_getter), &ImGui::Combo>::call;
 
-    t.DragFloat = &drag_float;
-    t.DragFloat2 = &drag_float2;
-    t.DragFloat3 = &drag_float3;
-    t.DragInt = &drag_int;
-    t.SliderFloat = &slider_float;
-    t.SliderFloat2 = &slider_float2;
-    t.SliderFloat3 = &slider_float3;
-    t.SliderInt = &slider_int;
+    t.DragFloat = &labelled<decltype(t.DragFloat), &drag_float>::call;
+    t.DragFloat2 = &labelled<decltype(t.DragFloat2), &drag_float2>::call;
+    t.DragFloat3 = &labelled<decltype(t.DragFloat3), &drag_float3>::call;
+    t.DragInt = &labelled<decltype(t.DragInt), &drag_int>::call;
+    t.SliderFloat = &labelled<decltype(t.SliderFloat), &slider_float>::call;
+    t.SliderFloat2 = &labelled<decltype(t.SliderFloat2), &slider_float2>::call;
+    t.SliderFloat3 = &labelled<decltype(t.SliderFloat3), &slider_float3>::call;
+    t.SliderInt = &labelled<decltype(t.SliderInt), &slider_int>::call;
 
-    t.ColorButton = &ImGui::ColorButton;
+    t.ColorButton = &labelled<decltype(t.ColorButton), &ImGui::ColorButton>::call;
 
-    t.TreeNode = &ImGui::TreeNode;
-    t.TreeNodeEx = &ImGui::TreeNodeEx;
+    t.TreeNode = &labelled<decltype(t.TreeNode), static_cast<bool (*)(const char *)>(&ImGui::TreeNode)>::call;
+    t.TreeNodeEx = &labelled<decltype(t.TreeNodeEx), &ImGui::TreeNodeEx>::call;
     t.TreePop = &ImGui::TreePop;
-    t.CollapsingHeader_flags = &ImGui::CollapsingHeader;
-    t.CollapsingHeader_visible = &ImGui::CollapsingHeader;
+    t.CollapsingHeader_flags = &labelled<decltype(t.CollapsingHeader_flags), &ImGui::CollapsingHeader>::call;
+    t.CollapsingHeader_visible = &labelled<decltype(t.CollapsingHeader_visible), &ImGui::CollapsingHeader>::call;
     t.SetNextItemOpen = &ImGui::SetNextItemOpen;
 
-    t.Selectable_bool = &ImGui::Selectable;
-    t.Selectable_ptr = &ImGui::Selectable;
+    t.Selectable_bool = &labelled<decltype(t.Selectable_bool), &ImGui::Selectable>::call;
+    t.Selectable_ptr = &labelled<decltype(t.Selectable_ptr), &ImGui::Selectable>::call;
 
     t.BeginTooltip = &ImGui::BeginTooltip;
     t.EndTooltip = &ImGui::EndTooltip;

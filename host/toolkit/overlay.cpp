@@ -6,10 +6,12 @@
 #include "overlay.hpp"
 
 #include "font_size_stack.hpp"
+#include "item_lookup.hpp"
 #include "item_recorder.hpp"
 #include "overlay_fonts.hpp"
 #include "rasteriser.hpp"
 #include "stack_balance.hpp"
+#include "window_answers.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -43,6 +45,7 @@ struct overlay::state {
     ImGuiContext *context = nullptr;
     overlay_log log;
     item_recorder recorder;
+    window_answers answers;
     bool in_frame = false;
 
     texture_pixels atlas;
@@ -75,6 +78,7 @@ overlay::overlay(overlay_log log) : state_(new state) {
     state_->recorder.attach(*state_->context);
 
     ImGuiIO &io = ImGui::GetIO();
+    io.UserData = &state_->answers;
     io.IniFilename = nullptr;   // the simulator keeps no toolkit settings between runs
     io.LogFilename = nullptr;
     // Apply every input change in the frame it is given: the script already
@@ -116,6 +120,11 @@ void overlay::begin_frame(int width, int height, float delta_seconds, const over
     io.AddMouseButtonEvent(ImGuiMouseButton_Right, input.mouse_down[1]);
     if (input.wheel != 0.0f && std::isfinite(input.wheel))
         io.AddMouseWheelEvent(0.0f, input.wheel);
+    io.AddKeyEvent(ImGuiKey_Enter, input.enter);
+    io.AddKeyEvent(ImGuiKey_Escape, input.escape);
+    io.AddKeyEvent(ImGuiKey_Tab, input.tab);
+    if (!input.typed.empty())
+        io.AddInputCharactersUTF8(input.typed.c_str());
 
     // The simulator feeds no navigation keys, so navigation is the mouse's.
     // Otherwise the first item of a window that appeared in the previous
@@ -186,7 +195,7 @@ void overlay::end_frame() {
     for (const ImGuiWindow *window : g.Windows) {
         if (window->IsFallbackWindow || window->LastFrameActive != g.FrameCount)
             continue;
-        state_->windows.push_back(item_rect{window->Name, window->Pos.x, window->Pos.y, window->Size.x, window->Size.y});
+        state_->windows.push_back(item_rect{window->Name, window->Pos.x, window->Pos.y, window->Size.x, window->Size.y, {}});
     }
     state_->recorder.end_frame();
 }
@@ -228,12 +237,63 @@ static std::optional<item_rect> find_by_label(const std::vector<item_rect> &reco
     return std::nullopt;
 }
 
-std::optional<item_rect> overlay::find_item(const std::string &label) const {
-    return find_by_label(state_->recorder.items(), label);
+std::optional<size_t> overlay::find_item_index(const std::string &name) const {
+    return find_item_by_name(state_->recorder.items(), name);
+}
+
+std::optional<item_rect> overlay::find_item(const std::string &name) const {
+    const std::optional<size_t> index = find_item_index(name);
+    return index ? std::optional<item_rect>(state_->recorder.items()[*index]) : std::nullopt;
 }
 
 std::optional<item_rect> overlay::window_rect(const std::string &title) const {
     return find_by_label(state_->windows, title);
+}
+
+bool overlay::item_point_visible(size_t index, float x, float y) const {
+    return index < items().size() && state_->recorder.shows(index, x, y);
+}
+
+bool overlay::bring_item_point_into_view(size_t index, float x, float y) {
+    if (index >= items().size() || state_->in_frame)
+        return false;
+    state_->make_current();
+    ImGuiWindow *window = ImGui::FindWindowByID(state_->recorder.window_of(index));
+    if (window == nullptr)
+        return false;
+    // First as a user scrolls: the item's window and the windows around it,
+    // applied when they begin in the next frame.
+    const item_rect &item = items()[index];
+    const ImRect box(item.x, item.y, item.x + item.w, item.y + item.h);
+    const ImVec2 scrolled = ImGui::ScrollToRectEx(window, box, ImGuiScrollFlags_KeepVisibleEdgeY);
+    if (scrolled.x != 0.0f || scrolled.y != 0.0f)
+        return true;
+    // Nothing scrolls any further: a window reaching past the frame is moved
+    // so that the point comes into the frame, as a user drags it.
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const float margin = window_margin;
+    const auto shift_into = [margin](float at, float size) {
+        if (at < margin)
+            return margin - at;
+        if (at > size - margin)
+            return size - margin - at;
+        return 0.0f;
+    };
+    const ImVec2 move(shift_into(x, display.x), shift_into(y, display.y));
+    if (move.x == 0.0f && move.y == 0.0f)
+        return false;
+    ImGuiWindow *root = window->RootWindow;
+    ImGui::SetWindowPos(root, root->Pos + move, ImGuiCond_Always);
+    return true;
+}
+
+void overlay::set_windows_docked(bool docked) {
+    state_->answers.docked = docked;
+}
+
+window_answers *current_window_answers() {
+    const ImGuiContext *context = ImGui::GetCurrentContext();
+    return context != nullptr ? static_cast<window_answers *>(context->IO.UserData) : nullptr;
 }
 
 } // namespace hostsim

@@ -179,7 +179,7 @@ TEST(hostsim_script, stops_at_the_first_failing_line_and_names_it) {
         {"echo \"open", "line 1: unterminated quote"},
         {"load ${NOWHERE}/x.addon64", "line 1: undefined variable ${NOWHERE}"},
         {"unload Nobody", "line 1: no loaded add-on named \"Nobody\""},
-        {"key alt down", "line 1: expected shift or ctrl, not \"alt\""},
+        {"key alt down", "line 1: expected shift, ctrl, enter, escape or tab, not \"alt\""},
         {"device\nruntime\ntechnique A.fx T on", "line 3: no technique T in effect A.fx"},
         {"base-path /nonexistent/folder", "line 1: base path /nonexistent/folder is not a directory"},
     };

@@ -20,6 +20,25 @@ std::string shipped_module_path(std::string_view module_file) {
     return addons_dir() + "/" + std::string(module_file);
 }
 
+namespace {
+
+// "LABEL PATH": the first blank after which the rest is the label or ends
+// with "/" and the label. Without such a blank the text is a window's title.
+void split_label_and_path(const std::string &text, item &out) {
+    for (size_t blank = text.find(' '); blank != std::string::npos; blank = text.find(' ', blank + 1)) {
+        const std::string label = text.substr(0, blank), path = text.substr(blank + 1);
+        if (path == label || (path.size() > label.size() && path.compare(path.size() - label.size(), label.size(), label) == 0 &&
+                              path[path.size() - label.size() - 1] == '/')) {
+            out.label = label;
+            out.path = path;
+            return;
+        }
+    }
+    out.label = text;
+}
+
+} // namespace
+
 std::vector<item> parse_items(const std::vector<std::string> &lines) {
     std::vector<item> items;
     for (const std::string &line : lines) {
@@ -32,7 +51,7 @@ std::vector<item> parse_items(const std::vector<std::string> &lines) {
         item parsed;
         std::istringstream numbers(line.substr(label_end + 1));
         if (numbers >> parsed.x >> parsed.y >> parsed.w >> parsed.h) {
-            parsed.label = line.substr(0, label_end);
+            split_label_and_path(line.substr(0, label_end), parsed);
             items.push_back(parsed);
         }
     }
@@ -44,7 +63,7 @@ const item *find_item(const std::vector<item> &items, std::string_view label) {
     // as click-item finds it.
     const auto shown = [](std::string_view full) { return full.substr(0, full.find("##")); };
     const auto found = std::find_if(items.begin(), items.end(),
-                                    [&](const item &i) { return i.label == label || shown(i.label) == label; });
+                                    [&](const item &i) { return i.label == label || shown(i.label) == label || (!i.path.empty() && i.path == label); });
     return found == items.end() ? nullptr : &*found;
 }
 

@@ -22,10 +22,12 @@ std::string load_module_on_runtime(std::string_view module_file, std::string_vie
 // The module's path as hostsim reports it in its output.
 std::string shipped_module_path(std::string_view module_file);
 
-// One "LABEL x y w h" line of the `items` or `window` command; labels may
-// contain spaces.
+// One "LABEL PATH x y w h" line of the `items` command or "TITLE x y w h"
+// line of the `window` command; labels and paths may contain spaces. The path
+// ends with the label; a window's path is empty.
 struct item {
     std::string label;
+    std::string path;
     float x = 0, y = 0, w = 0, h = 0;
 
     bool contains(const item &inner) const {
@@ -35,8 +37,8 @@ struct item {
 
 // The item lines among `lines`, in drawing order; other lines are skipped.
 std::vector<item> parse_items(const std::vector<std::string> &lines);
-// The first item with the label, or with it as the text shown before a
-// "##" id part; null when there is none.
+// The first item with the label, with it as the text shown before a "##" id
+// part, or with it as its ID path; null when there is none.
 const item *find_item(const std::vector<item> &items, std::string_view label);
 
 // The words of a line split at blanks.

@@ -104,6 +104,68 @@ TEST(toolkit_overlay, screenshot_shows_the_text_the_icon_glyphs_and_the_uploaded
     EXPECT_TRUE(result.lines_starting_with("error|").empty()) << result.output;
 }
 
+TEST(toolkit_overlay, items_carry_their_id_paths_and_include_colour_buttons_combo_boxes_and_hidden_rows) {
+    const auto result = run_script(open_probe() + "items\n");
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    const auto items = parse_items(result.lines());
+    EXPECT_FALSE(result.lines_starting_with("## Typed/Drag/## ").empty()) << result.output;
+    EXPECT_FALSE(result.lines_starting_with("Swatch Swatch ").empty()) << result.output;
+    EXPECT_FALSE(result.lines_starting_with("##Modes ##Modes ").empty()) << result.output;
+    EXPECT_FALSE(result.lines_starting_with("probe image probe image ").empty()) << result.output;
+    EXPECT_EQ(result.lines_starting_with("Twin Twin ").size(), 2u) << result.output;
+    // Thirty rows, of which the short child window shows three.
+    EXPECT_EQ(result.lines_starting_with("Row Row ").size(), 30u) << result.output;
+    EXPECT_EQ(item_named(items, "Typed/Drag/##").label, "##");
+    EXPECT_EQ(item_named(items, "Row").path, "Row");
+}
+
+TEST(toolkit_overlay, items_are_named_by_path_number_and_id_part) {
+    const auto result = run_script(open_probe() +
+                                   "click-item Twin#2\nclick-item Twin\nclick-item \"###fixed\"\nclick-item Swatch\n"
+                                   "click-item \"##Modes\"\nclick-item \"Third mode\"\ntry click-item Twin#3\nlog\n");
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    EXPECT_TRUE(result.has_sequence({"info|Twin 2", "info|Twin 1", "info|Fixed pressed", "info|Swatch hovered at 50,50", "info|Swatch pressed",
+                                     "info|Mode 2"}))
+        << result.output;
+    EXPECT_TRUE(result.has_line("failed: no item \"Twin#3\" was drawn in the last frame")) << result.output;
+}
+
+TEST(toolkit_overlay, acting_on_an_item_out_of_view_scrolls_or_moves_its_window_first) {
+    // Row 25 lies below the child window's visible part; the button
+    // "Bottom" below the frame, in a window that reaches past it.
+    const auto result = run_script(open_probe() + "click-item Row#26\nclick-item Bottom\nlog\nitems\n");
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    EXPECT_TRUE(result.has_sequence({"info|Row 25 pressed", "info|Bottom pressed"})) << result.output;
+    const auto items = parse_items(result.lines());
+    const item &bottom = item_named(items, "Bottom");
+    EXPECT_LE(bottom.y + bottom.h, 720.0f);
+}
+
+TEST(toolkit_overlay, mouse_item_points_at_fractions_of_the_box) {
+    const auto result = run_script(open_probe() + "mouse-item Swatch 0.25 0.75\nframe\nmouse-item Swatch 1 0\nframe\n"
+                                                  "try mouse-item Swatch 1.5 0\nlog\n");
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    EXPECT_TRUE(result.has_sequence({"info|Swatch hovered at 25,75", "info|Swatch hovered at 98,0"})) << result.output;
+    EXPECT_TRUE(result.has_line("failed: FX must be a number from 0 to 1, not \"1.5\"")) << result.output;
+}
+
+TEST(toolkit_overlay, typing_into_a_field_opened_with_ctrl_click_and_enter_or_escape) {
+    const std::string edit = "key ctrl down\nclick-item Typed/Drag/##\nkey ctrl up\ntype ";
+    const std::string press_enter = "key enter down\nframe\nkey enter up\nframe\n";
+    const std::string press_escape = "key escape down\nframe\nkey escape up\nframe\n";
+    const auto result = run_script(open_probe() + edit + "7.5\nframe\n" + press_enter + "frame 30\n" + edit + "3\nframe\n" +
+                                   press_escape + "log\n");
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    EXPECT_TRUE(result.has_line("info|Typed 750")) << result.output;
+    EXPECT_FALSE(result.has_line("info|Typed 300")) << result.output;
+}
+
+TEST(toolkit_overlay, dock_sets_what_the_window_reports) {
+    const auto result = run_script(open_probe() + "dock on\nframe\ndock off\nframe\nlog\n");
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    EXPECT_TRUE(result.has_sequence({"info|Docked false", "info|Docked true", "info|Docked false"})) << result.output;
+}
+
 TEST(toolkit_overlay, module_asking_for_an_unknown_table_version_does_not_load) {
     const auto result = run_script("try load " + probe_unknown_version + "\ncalls\ndevice\nruntime\noverlay open\nframe 2\nitems\n");
     ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;

@@ -6,6 +6,11 @@
 // Items without a label of their own (texts, the image) are covered by an
 // invisible button with a label, so tests can find their rectangles.
 //
+// Below them, what scripts name items by: a field inside string ids, twin
+// buttons, an "###id" label, a colour button, a combo box, a short child
+// window whose rows mostly lie outside it, and a second window that reaches
+// past the bottom of the frame.
+//
 // PROBE_TOOLKIT_VERSION selects the table version the probe asks for.
 #include "addon_lifecycle.hpp"
 #include "host/imgui_forwarders.hpp"
@@ -39,7 +44,13 @@ struct probe_state {
     int presses = 0;
     bool enabled = false;
     float value = 0.0f;
+    float typed_value = 1.0f;
+    int mode = 0;
+    int docked = -1;   // what the window last reported, -1 before it asked
+    int hover_fx = -1, hover_fy = -1;
 } probe;
+
+constexpr const char *mode_names[] = {"First mode", "Second mode", "Third mode"};
 
 void on_init_effect_runtime(rs::effect_runtime *runtime) {
     rs::device *device = runtime->get_device();
@@ -81,6 +92,80 @@ void labelled_text(const char *label, const char *text) {
     ImGui::InvisibleButton(label, size);
 }
 
+// Where over the last item the pointer is, in percent of its box.
+void log_hover_place() {
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax(), mouse = ImGui::GetMousePos();
+    const int fx = int(100.0f * (mouse.x - min.x) / (max.x - min.x) + 0.5f);
+    const int fy = int(100.0f * (mouse.y - min.y) / (max.y - min.y) + 0.5f);
+    if (fx != probe.hover_fx || fy != probe.hover_fy)
+        log_info("Swatch hovered at {},{}", fx, fy);
+    probe.hover_fx = fx;
+    probe.hover_fy = fy;
+}
+
+void draw_named_items() {
+    const int docked = ImGui::IsWindowDocked() ? 1 : 0;
+    if (docked != probe.docked)
+        log_info("Docked {}", docked != 0);
+    probe.docked = docked;
+
+    ImGui::PushID("Typed");
+    ImGui::PushID("Drag");
+    ImGui::DragFloat("##", &probe.typed_value, 0.1f, 0.0f, 10.0f, "%.2f");
+    if (ImGui::IsItemDeactivatedAfterEdit())
+        log_info("Typed {}", int(probe.typed_value * 100.0f));
+    ImGui::PopID();
+    ImGui::PopID();
+
+    for (int i = 1; i <= 2; ++i) {
+        ImGui::PushID(i);
+        if (ImGui::Button("Twin"))
+            log_info("Twin {}", i);
+        ImGui::PopID();
+        ImGui::SameLine();
+    }
+    if (ImGui::Button("Shown text###fixed"))
+        log_info("Fixed pressed");
+    if (ImGui::ColorButton("Swatch", ImVec4(0, 1, 0, 1), ImGuiColorEditFlags_NoTooltip, ImVec2(40, 20)))
+        log_info("Swatch pressed");
+    if (ImGui::IsItemHovered())
+        log_hover_place();
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(2.0f * ImGui::GetFrameHeight());
+    if (ImGui::BeginCombo("##Modes", mode_names[probe.mode], ImGuiComboFlags_NoPreview)) {
+        for (int i = 0; i < 3; ++i) {
+            if (ImGui::Selectable(mode_names[i], i == probe.mode)) {
+                probe.mode = i;
+                log_info("Mode {}", i);
+            }
+        }
+        ImGui::EndCombo();
+    }
+
+    // Three rows fit; the others are reached by scrolling.
+    if (ImGui::BeginChild("rows", ImVec2(200, 3.0f * ImGui::GetFrameHeightWithSpacing()), ImGuiChildFlags_Border)) {
+        for (int i = 0; i < 30; ++i) {
+            ImGui::PushID(i);
+            if (ImGui::Button("Row"))
+                log_info("Row {} pressed", i);
+            ImGui::PopID();
+        }
+    }
+    ImGui::EndChild();
+}
+
+// Starts near the bottom of the frame and is taller than what is left of it.
+void draw_tall_window() {
+    ImGui::SetNextWindowPos(ImVec2(20, 600), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(200, 400), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Tall Probe", nullptr, ImGuiWindowFlags_NoCollapse)) {
+        ImGui::Dummy(ImVec2(10, 300));
+        if (ImGui::Button("Bottom"))
+            log_info("Bottom pressed");
+    }
+    ImGui::End();
+}
+
 void on_reshade_overlay(rs::effect_runtime *) {
     if (ImGui::Begin("Toolkit Probe", nullptr, ImGuiWindowFlags_NoCollapse)) {
         if (ImGui::Button("Press"))
@@ -108,8 +193,10 @@ void on_reshade_overlay(rs::effect_runtime *) {
         ImGui::PushFont(nullptr, 2.0f * ImGui::GetFontSize());
         labelled_text("big text", "Big");
         ImGui::PopFont();
+        draw_named_items();
     }
     ImGui::End();
+    draw_tall_window();
 }
 
 void draw_settings_panel(rs::effect_runtime *) {
