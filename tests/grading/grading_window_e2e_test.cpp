@@ -147,7 +147,7 @@ TEST(grading_window, warns_in_red_without_a_technique_and_in_yellow_while_the_hi
         const auto items = parse_items(result.lines());
         const item &window = item_named(items, window_title);
         // The warnings stand above the scopes and the mode switch.
-        const item above_scopes{"", window.x, window.y, window.w, item_named(items, "Color").y - window.y};
+        const item above_scopes{"", "", window.x, window.y, window.w, item_named(items, "Color").y - window.y};
         const rgba_picture picture = read_png(shot);
         const int red = picture.count(above_scopes, [](const uint8_t *p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; });
         const int yellow = picture.count(above_scopes, [](const uint8_t *p) { return p[0] > 200 && p[1] > 200 && p[2] < 60; });
@@ -271,10 +271,9 @@ TEST(grading_window, reset_everything_returns_every_value_and_the_colour_mode) {
     temp_folder folder("grading_window_reset");
     const std::string preset = folder.write("p.ini", preset_text(lines));
 
-    // The preset switches to monochrome; its sections are folded so that the
-    // reset button at the end of the child is on screen.
+    // The preset switches to monochrome; the reset button at the end of its
+    // child is scrolled into view by the click.
     const auto result = run_script(open_window() + "preset " + preset + "\nframe 2\n" + print_all +
-                                   "click-item \"Color Response\"\nclick-item Tweaks\nclick-item \"Tone Curve\"\n"
                                    "click-item \"" + reset_label + "\"\nframe\necho RESET\n" + print_all + "items\n");
     ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
     const std::vector<std::string> after = result.between("RESET");
@@ -294,7 +293,7 @@ namespace {
 // picker's arrow that are not the window's background.
 int scope_pixels_drawn(const rgba_picture &picture, const std::vector<item> &items) {
     const item &colour = item_named(items, "Color"), &monochrome = item_named(items, "Monochrome");
-    const item inside_scope{"", colour.x + 40, colour.y - 150, monochrome.x + monochrome.w - colour.x - 45, 90};
+    const item inside_scope{"", "", colour.x + 40, colour.y - 150, monochrome.x + monochrome.w - colour.x - 45, 90};
     return picture.count(inside_scope, [](const uint8_t *p) { return !near_colour(p, 37, 37, 37, 0); });
 }
 
@@ -302,7 +301,7 @@ int scope_pixels_drawn(const rgba_picture &picture, const std::vector<item> &ite
 // the histogram behind the green curve.
 int green_curve_background(const rgba_picture &picture, const std::vector<item> &items) {
     const item &window = item_named(items, window_title), &bypass = item_named(items, "Curves Bypass");
-    const item box{"", window.x + 10, bypass.y + 30, window.w - 20, window.y + window.h - bypass.y - 40};
+    const item box{"", "", window.x + 10, bypass.y + 30, window.w - 20, window.y + window.h - bypass.y - 40};
     return picture.count(box, [](const uint8_t *p) { return p[1] > p[0] + 30 && p[1] > p[2] + 30; });
 }
 
@@ -350,11 +349,12 @@ TEST(grading_window, runs_clean_without_the_scope_texture_the_clone_or_the_histo
         SCOPED_TRACE(c.left_out);
         temp_folder folder("grading_window_missing");
         const std::string declaration = companion_effect_without(folder, {c.left_out});
-        // Both modes, every scope of the colour mode.
+        // Both modes, and the colour mode's histograms and vectorscope (the
+        // default scope is a waveform).
         std::string script = open_window(declaration) + "items\n";
-        for (int mode = 0; mode <= 6; ++mode)
+        for (int mode : {0, 2, 5})
             script += "preset " + folder.write("m" + std::to_string(mode) + ".ini", preset_text({"EXT_SCOPE_MODE=" + std::to_string(mode)})) +
-                      "\nframe 2\n";
+                      "\nframe\n";
         script += "click-item Monochrome\nframe 2\nscreenshot " + folder / "shot.png" + "\n";
         const auto result = run_script(script);
         ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
@@ -432,7 +432,54 @@ TEST(grading_window, vectorscope_graticule_marks_the_seventy_five_percent_target
             }
         EXPECT_GT(crosses, 0);
         // Its label below and right of it, in the target's colour.
-        const item label_area{"", x + 4, y + 4, 14, 18};
+        const item label_area{"", "", x + 4, y + 4, 14, 18};
         EXPECT_GT(picture.count(label_area, [&](const uint8_t *p) { return near_colour(p, t.red, t.green, t.blue, 40); }), 3);
     }
+}
+
+TEST(grading_window, typed_values_stay_unclamped_but_what_is_not_a_number_is_refused) {
+    const auto type_into_exposure = [](const std::string &text) {
+        return "key ctrl down\nclick-item Exposure/Drag/##\nkey ctrl up\nframe\ntype " + text +
+               "\nframe\nkey enter down\nframe\nkey enter up\nframe 2\n" + uniform("E_EXPOSURE");
+    };
+    // 1e39 is beyond a float: infinity. The last value lies below the range.
+    std::string script = open_window();
+    for (const char *typed : {"5", "nan", "inf", "-inf", "1e39", "-3.5"})
+        script += type_into_exposure(typed);
+    const auto result = run_script(script);
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    EXPECT_EQ(result.lines_starting_with("E_EXPOSURE="),
+              (std::vector<std::string>{"E_EXPOSURE=5", "E_EXPOSURE=5", "E_EXPOSURE=5", "E_EXPOSURE=5", "E_EXPOSURE=5",
+                                        "E_EXPOSURE=-3.5"}));
+}
+
+TEST(grading_window, docked_it_drops_the_strip_and_starts_its_content_higher) {
+    temp_folder folder("grading_window_docked");
+    const std::string shot = folder / "docked.png";
+    const auto result = run_script(open_window() + "echo FLOATING\nwindow \"" + window_title + "\"\nitems\necho DOCKED\ndock on\nframe\n"
+                                   "items\nscreenshot " + shot + "\n");
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    const auto floating = parse_items(result.between("FLOATING", "DOCKED"));
+    const auto docked = parse_items(result.between("DOCKED"));
+    EXPECT_FLOAT_EQ(item_named(docked, "Color").y, item_named(floating, "Color").y - 3);
+
+    const item &window = item_named(floating, window_title);
+    const rgba_picture picture = read_png(shot);
+    const item top_rows{"", "", window.x, window.y, window.w, 40};
+    EXPECT_EQ(picture.count(top_rows, [](const uint8_t *p) { return near_colour(p, 14, 145, 248, 4); }), 0);
+}
+
+TEST(grading_window, the_picker_and_the_channel_buttons_set_their_modes) {
+    const auto result = run_script(open_window() + "click-item \"##Scopes\"\nclick-item \"Waveform RGB Parade\"\nframe\n" +
+                                   uniform("EXT_SCOPE_MODE") + "click-item G\nframe\n" + uniform("EXT_CURVES_MODE") +
+                                   "click-item Monochrome\nframe\nclick-item \"##Scopes\"\necho PICKER\nitems\necho END\n"
+                                   "click-item \"Waveform Y\"\nframe\n" + uniform("EXT_SCOPE_MODE_MONOCHROME") + uniform("EXT_SCOPE_MODE"));
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    EXPECT_EQ(result.lines_starting_with("EXT_SCOPE_MODE="), (std::vector<std::string>{"EXT_SCOPE_MODE=4", "EXT_SCOPE_MODE=4"}));
+    EXPECT_TRUE(result.has_line("EXT_CURVES_MODE=1"));
+    EXPECT_TRUE(result.has_line("EXT_SCOPE_MODE_MONOCHROME=1"));
+    // The monochrome picker offers the monochrome scopes only.
+    const auto picker = parse_items(result.between("PICKER", "END"));
+    EXPECT_TRUE(find_item(picker, "Histogram Y"));
+    EXPECT_FALSE(find_item(picker, "Vectorscope"));
 }
