@@ -483,3 +483,19 @@ TEST(grading_window, the_picker_and_the_channel_buttons_set_their_modes) {
     EXPECT_TRUE(find_item(picker, "Histogram Y"));
     EXPECT_FALSE(find_item(picker, "Vectorscope"));
 }
+
+TEST(grading_window, split_toning_sliders_edit_their_own_range) {
+    const auto result = run_script(open_window() + "drag-item \"split toning/Hue#1\" 60 0\nframe 30\n"
+                                   "drag-item \"split toning/Sat#3\" 60 0\nframe 2\n" +
+                                   uniform("E_SHADOWS_HUE") + uniform("E_MIDTONES_HUE") + uniform("E_HIGHLIGHTS_SAT") +
+                                   uniform("E_SHADOWS_SAT"));
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    const auto value_of = [&](const std::string &name) {
+        const auto lines = result.lines_starting_with(name + "=");
+        return lines.empty() ? -1.0f : std::stof(lines.back().substr(name.size() + 1));
+    };
+    EXPECT_GT(value_of("E_SHADOWS_HUE"), 0.5f);      // from the middle of 0 … 1 to the right
+    EXPECT_GT(value_of("E_HIGHLIGHTS_SAT"), 0.5f);
+    EXPECT_EQ(value_of("E_MIDTONES_HUE"), 0.0f);
+    EXPECT_EQ(value_of("E_SHADOWS_SAT"), 0.0f);
+}
