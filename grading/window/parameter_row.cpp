@@ -18,25 +18,25 @@ void step_with_wheel(const window_frame &frame, registered_variable<float> &vari
 
 } // namespace
 
-void draw_parameter_row(const window_frame &frame, const parameter_spec &spec) {
-    registered_variable<float> &variable = frame.state.*spec.variable;
+void draw_parameter_row(const window_frame &frame, const parameter_definition &row) {
+    registered_variable<float> &variable = frame.state.*row.variable;
 
-    ImGui::PushID(spec.label);
+    ImGui::PushID(row.label);
     ImGui::BeginGroup();
     const float available = ImGui::GetContentRegionAvail().x;
-    const float label_width = ImGui::CalcTextSize(spec.label).x;
+    const float label_width = ImGui::CalcTextSize(row.label).x;
     const float label_column = frame.row_label_width;
     const float number_width = frame.row_number_width;
     const float slider_width = available - label_column - number_width - 2.0f * frame.item_spacing.x;
 
     // Right-aligned: every label ends where the widest one would.
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + label_column - label_width);
-    ImGui::Text("%s", spec.label);
+    ImGui::Text("%s", row.label);
     ImGui::SameLine(0.0f, -1.0f);
 
     ImGui::PushItemWidth(slider_width);
     ImGui::PushID("Slider");
-    bind_float(variable, [&](float *value) { return ImGui::SliderFloat("##", value, spec.min, spec.max, "", 0); });
+    bind_float(variable, [&](float *value) { return ImGui::SliderFloat("##", value, row.min, row.max, "", 0); });
     ImGui::PopID();
     ImGui::PopItemWidth();
 
@@ -46,7 +46,7 @@ void draw_parameter_row(const window_frame &frame, const parameter_spec &spec) {
     const bool at_default = variable.values[0] == variable.initial_values[0];
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(at_default ? ImGuiCol_TextDisabled : ImGuiCol_Text));
     bind_float(variable, [&](float *value) {
-        return ImGui::DragFloat("##", value, spec.speed, spec.min, spec.max, spec.format, 0);
+        return ImGui::DragFloat("##", value, row.speed, row.min, row.max, row.format, 0);
     });
     ImGui::PopStyleColor(1);
     ImGui::PopID();
@@ -54,7 +54,7 @@ void draw_parameter_row(const window_frame &frame, const parameter_spec &spec) {
     ImGui::EndGroup();
 
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_None))
-        step_with_wheel(frame, variable, spec.speed);
+        step_with_wheel(frame, variable, row.speed);
     if (ImGui::IsItemClicked(ImGuiMouseButton_Right))
         variable.reset_to_default();
     ImGui::PopID();

@@ -16,7 +16,7 @@
 
 namespace grading {
 
-struct parameter_spec {
+struct parameter_definition {
     const char *label;
     registered_variable<float> grading_runtime_state::*variable;
     float min, max;
@@ -24,6 +24,6 @@ struct parameter_spec {
     const char *format;
 };
 
-void draw_parameter_row(const window_frame &frame, const parameter_spec &spec);
+void draw_parameter_row(const window_frame &frame, const parameter_definition &row);
 
 } // namespace grading
