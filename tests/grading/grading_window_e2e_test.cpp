@@ -485,7 +485,7 @@ TEST(grading_window, the_picker_and_the_channel_buttons_set_their_modes) {
 }
 
 TEST(grading_window, split_toning_sliders_edit_their_own_range) {
-    const auto result = run_script(open_window() + "drag-item \"split toning/Hue#1\" 60 0\nframe 30\n"
+    const auto result = run_script(open_window() + "items\ndrag-item \"split toning/Hue#1\" 60 0\nframe 30\n"
                                    "drag-item \"split toning/Sat#3\" 60 0\nframe 2\n" +
                                    uniform("E_SHADOWS_HUE") + uniform("E_MIDTONES_HUE") + uniform("E_HIGHLIGHTS_SAT") +
                                    uniform("E_SHADOWS_SAT"));
@@ -498,4 +498,13 @@ TEST(grading_window, split_toning_sliders_edit_their_own_range) {
     EXPECT_GT(value_of("E_HIGHLIGHTS_SAT"), 0.5f);
     EXPECT_EQ(value_of("E_MIDTONES_HUE"), 0.0f);
     EXPECT_EQ(value_of("E_SHADOWS_SAT"), 0.0f);
+
+    // The two "colorwheels" tables (3 and 5 columns) each sit in an id scope
+    // of their own, so the toolkit keeps a layout for each.
+    const auto items = parse_items(result.lines());
+    const auto has_path = [&](const std::string &path) {
+        return std::any_of(items.begin(), items.end(), [&](const item &i) { return i.path == path; });
+    };
+    EXPECT_TRUE(has_path("split toning/Hue"));
+    EXPECT_TRUE(has_path("hue bands/Color"));
 }
