@@ -34,6 +34,10 @@ void draw_histogram(ImVec2 size, std::span<const float> histogram, int channel, 
     ADDON_ASSERT(histogram.size() == histogram_floats, "histogram_data.size() == 256 * 4");
 
     ImGui::Dummy(size);
+    // Scrolled out of its window (the curve box far down a short window):
+    // the space is kept, the 512 vertices and the line are not built.
+    if (!ImGui::IsItemVisible())
+        return;
     const ImVec2 box_min = ImGui::GetItemRectMin();
     const ImVec2 box_max = box_min + size;
     ImDrawList *draw_list = ImGui::GetWindowDrawList();
