@@ -34,8 +34,8 @@ inline constexpr double card_left = -9, card_right = 3, card_bottom = -7, card_t
 inline constexpr double card_cell = 0.75;           // checker cell size
 inline constexpr double wall_depth = 80;
 inline constexpr double lights_depth = 160;         // the lattice of bright points
-inline constexpr double lights_left = -100, lights_right = -20, lights_bottom = 12, lights_top = 40;
-inline constexpr double lights_spacing = 8, lights_radius = 0.5;
+inline constexpr double lights_left = -104, lights_right = -20, lights_bottom = 12, lights_top = 36;
+inline constexpr double lights_spacing = 12, lights_radius = 0.5;
 inline constexpr double background_depth = 400;
 } // namespace scene_layout
 
