@@ -23,8 +23,12 @@ public:
         if (!active_)
             return;
         const double p = 1.0 / std::max(double(lens.bokeh_gamma), 0.05);
-        for (int i = 0; i < 256; ++i)
-            boost_[i] = float(k_ * portable_pow(i / 255.0, p));
+        // Per brightest channel m: e = c scale[m] + offset[m].
+        for (int i = 0; i < 256; ++i) {
+            const float t = float(k_ * portable_pow(i / 255.0, p));
+            scale_[i] = 1 + t * ci_;
+            offset_[i] = t * (1 - ci_) * unit_[i];
+        }
         // h(m) = m (1 + k m^p) is the expansion of the brightest channel; it
         // rises from 0 to 1 + k, so its inverse is tabulated by one sweep.
         std::array<double, grid + 1> h{};
@@ -54,16 +58,16 @@ public:
                 out[c] = unit_[texel[c]];
             return;
         }
-        const uint8_t brightest = std::max({texel[0], texel[1], texel[2]});
-        const float t = boost_[brightest], m = unit_[brightest];
+        const uint8_t brightest = std::max(std::max(texel[0], texel[1]), texel[2]);
+        const float scale = scale_[brightest], offset = offset_[brightest];
         for (int c = 0; c < 3; ++c)
-            out[c] = unit_[texel[c]] * (1 + t * ci_) + t * (1 - ci_) * m;
+            out[c] = unit_[texel[c]] * scale + offset;
     }
 
     void compress(float rgb[3]) const {
         if (!active_)
             return;
-        const float brightest = std::max({rgb[0], rgb[1], rgb[2]});
+        const float brightest = std::max(std::max(rgb[0], rgb[1]), rgb[2]);
         if (!(brightest > 0))
             return;
         const float m = lookup(inverse_, brightest * inverse_scale_);
@@ -85,7 +89,7 @@ private:
 
     bool active_ = false;
     float k_ = 0, ci_ = 1, inverse_scale_ = 1;
-    std::array<float, 256> unit_{}, boost_{};
+    std::array<float, 256> unit_{}, scale_{}, offset_{};
     std::array<float, grid + 1> power_{}, inverse_{};
 };
 
@@ -157,10 +161,63 @@ bool passes_barrel(const lens_settings &lens, const stack_sample &sample, float 
     if (distance <= start)
         return true;
     const float past = (distance - start) / (1 - start);
-    const float shift = 2 * std::clamp(lens.cateye_strength, 0.0f, 1.0f) * past / distance;
+    const float shift = std::clamp(lens.cateye_strength, 0.0f, 1.0f) * past / distance;
     const float dx = sample.offset_x - qx * shift, dy = sample.offset_y - qy * shift;
     const float radius = std::max(lens.cateye_radius, 0.0f);
     return dx * dx + dy * dy <= radius * radius;
+}
+
+
+// Expands the row's texels at columns u + shift (edges clamped) for u in
+// [0, count) into RGBA floats (alpha unused), so the stacking loop below
+// reads plain contiguous floats.
+void expand_row(const frame_view &frame, const highlight_curve &curve, uint32_t row, int shift, uint32_t count,
+                float *out) {
+    const uint8_t *texels = frame.rgba + size_t(row) * frame.width * 4;
+    const int last = int(frame.width) - 1;
+    for (uint32_t u = 0; u < count; ++u) {
+        const int column = clamp_index(int(u) + shift, last + 1);
+        curve.expand(texels + size_t(column) * 4, out + size_t(u) * 4);
+        out[size_t(u) * 4 + 3] = 0;
+    }
+}
+
+// The common case: one shift for the whole frame and every pixel weighted
+// alike. Bilinear weights are then the same everywhere, and each output row
+// reads two expanded source rows (each expanded once).
+void add_shifted(float *stack, const frame_view &frame, const highlight_curve &curve, float source_x,
+                 float source_y, float weight) {
+    const float floor_x = std::floor(source_x), floor_y = std::floor(source_y);
+    const float tx = source_x - floor_x, ty = source_y - floor_y;
+    const int shift_x = int(floor_x), shift_y = int(floor_y);
+    const float w00 = (1 - tx) * (1 - ty) * weight, w01 = tx * (1 - ty) * weight;
+    const float w10 = (1 - tx) * ty * weight, w11 = tx * ty * weight;
+    const uint32_t count = frame.width + 1;   // the second tap reads one further
+    std::vector<float> upper(size_t(count) * 4), lower(size_t(count) * 4);
+    int upper_row = -1, lower_row = -1;
+    for (uint32_t v = 0; v < frame.height; ++v) {
+        const int row0 = clamp_index(int(v) + shift_y, int(frame.height));
+        const int row1 = clamp_index(int(v) + shift_y + 1, int(frame.height));
+        if (row0 == lower_row) {
+            std::swap(upper, lower);
+            std::swap(upper_row, lower_row);
+        }
+        if (row0 != upper_row) {
+            expand_row(frame, curve, uint32_t(row0), shift_x, count, upper.data());
+            upper_row = row0;
+        }
+        if (row1 != lower_row) {
+            expand_row(frame, curve, uint32_t(row1), shift_x, count, lower.data());
+            lower_row = row1;
+        }
+        float *out = stack + size_t(v) * frame.width * 4;
+        const float *a = upper.data(), *b = lower.data();
+        const size_t floats = size_t(frame.width) * 4;
+        for (size_t i = 0; i < floats; ++i)
+            out[i] += w00 * a[i] + w01 * a[i + 4] + w10 * b[i] + w11 * b[i + 4];
+        for (size_t i = 3; i < floats; i += 4)
+            out[i] += weight;   // the expanded alpha is 0: only the weight counts
+    }
 }
 
 } // namespace
@@ -191,6 +248,10 @@ void add_to_stack(float *stack, const frame_view &frame, const lens_settings &le
     const float half_w = float(frame.width) / 2, half_h = float(frame.height) / 2;
     const float half_diagonal = std::sqrt(half_w * half_w + half_h * half_h);
     const float astigmatism = 0.5f * std::clamp(lens.astigmatism_strength, 0.0f, 2.0f);
+    if (!per_channel && !astigmatic && !lens.cateye_enabled) {
+        add_shifted(stack, frame, curve, source_x, source_y, sample.weight);
+        return;
+    }
 
     for (uint32_t v = 0; v < frame.height; ++v) {
         float *out = stack + size_t(v) * frame.width * 4;
@@ -239,6 +300,12 @@ void show_stack(const float *stack, float total_weight, const frame_view &frame,
     // pixel divides by what reached it.
     const bool own_weight = lens.cateye_enabled && lens.cateye_no_vignetting;
     const size_t pixels = size_t(frame.width) * frame.height;
+    if (!curve.active() && !own_weight) {
+        // Plain averages: one straight loop over every channel.
+        for (size_t i = 0; i < pixels * 4; ++i)
+            frame.rgba[i] = (i & 3) == 3 ? 255 : uint8_t(std::clamp(stack[i] / total_weight, 0.0f, 1.0f) * 255.0f + 0.5f);
+        return;
+    }
     for (size_t i = 0; i < pixels; ++i) {
         const float *sum = stack + i * 4;
         uint8_t *texel = frame.rgba + i * 4;

@@ -28,8 +28,8 @@
 //                  stretching off-axis bokeh.
 //   optical        off-axis, the lens barrel clips the aperture: a sample
 //   vignetting     counts for a pixel only inside a circle (radius scale)
-//                  moved outward with the pixel's distance past the onset
-//                  (strength). Bokeh turns into cat's eyes toward the
+//                  moved outward with the pixel's distance past the onset,
+//                  by up to the strength at the corners (aperture radii). Bokeh turns into cat's eyes toward the
 //                  corners, which also darken unless no-darkening is set
 //                  (each pixel then divides by its own weight).
 //   spherical      the rim of the aperture focuses nearer than its centre:
