@@ -83,4 +83,5 @@ void camera_tools_host::close_libraries() {
     libraries_.clear();
 }
 
+
 } // namespace hostsim

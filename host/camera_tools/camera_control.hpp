@@ -22,7 +22,8 @@ struct camera_tools_control {
     uint32_t version;   // camera_tools_control_version
 
     // Starts afresh (a camera at its origin, no session, no records, no
-    // forced code, latency 1) and starts the stand-in's thread; call after
+    // forced code, latency 1) and allows the stand-in's thread, which starts
+    // with the first connect, field-of-view write or stress mode; call after
     // loading.
     void (*start)();
     // Stops and joins the thread and retires the stand-in: from then on

@@ -31,16 +31,23 @@ bool store_fov(uint8_t *buffer, float degrees) {
 
 void plugin_link::start() {
     std::lock_guard lock(mutex_);
-    if (running_)
-        return;
+    allowed_ = true;
+}
+
+bool plugin_link::ensure_thread() {
+    if (running_ || !allowed_)
+        return running_;
     stopping_ = false;
     running_ = true;
     thread_ = std::thread([this] { run(); });
+    return true;
 }
 
 void plugin_link::stop() {
     {
         std::lock_guard lock(mutex_);
+        allowed_ = false;
+        stress_ = false;
         if (!running_)
             return;
         stopping_ = true;
@@ -65,6 +72,8 @@ void plugin_link::write_fov() {
 void plugin_link::set_stress(bool on) {
     {
         std::lock_guard lock(mutex_);
+        if (on && !ensure_thread())
+            return;
         stress_ = on;
     }
     wake_.notify_all();
@@ -80,7 +89,7 @@ void plugin_link::release() {
 
 plugin_link::connect_result plugin_link::post(job work) {
     std::unique_lock lock(mutex_);
-    if (!running_)
+    if (!ensure_thread())
         return connect_result::no_plugin;
     // One job at a time: the simulator's thread is the only poster and waits.
     job_ = work;

@@ -33,6 +33,8 @@ public:
         : fov_degrees_(std::move(fov_degrees)), report_error_(std::move(report_error)) {}
     ~plugin_link() { stop(); }
 
+    // start() allows the thread, which begins with the first job or stress
+    // mode (a stand-in nobody connects costs no thread); stop() joins it.
     void start();
     void stop();
 
@@ -48,6 +50,8 @@ public:
 private:
     enum class job { none, connect, write_fov };
     void run();
+    // With mutex_ held: starts the thread if allowed and not running.
+    bool ensure_thread();
     connect_result post(job work);
     // One visit of the plug-in: connect and/or write the field of view.
     connect_result visit_plugin(bool call_connect);
@@ -60,7 +64,7 @@ private:
     job job_ = job::none;
     connect_result result_ = connect_result::no_plugin;
     uint64_t jobs_posted_ = 0, jobs_done_ = 0;
-    bool stress_ = false, stopping_ = false, running_ = false;
+    bool stress_ = false, stopping_ = false, running_ = false, allowed_ = false;
     // Taken by the thread for every visit of a plug-in, and by hold().
     std::mutex plugin_mutex_;
 };
