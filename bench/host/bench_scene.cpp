@@ -5,7 +5,9 @@
 //     to the stack and the normalised stack shown), with the effect's
 //     default bokeh settings and with none;
 //   - a plain copy of the frame (memcpy of its RGBA8 bytes), the reference
-//     the stacker is judged by in the same run: goal stacker / copy <= 3.
+//     the stacker is judged by in the same run: goal stacker / copy <= 3;
+//   - for scale, the frame into a float stack and back, the memory traffic
+//     any float stacker has (about nine times the plain copy's).
 #include "scene.hpp"
 #include "sedrin_stack.hpp"
 #include "test_frame.hpp"
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -50,6 +53,23 @@ void plain_copy(benchmark::State &state) {
     }
 }
 BENCHMARK(plain_copy)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// What any stacker over a float stack moves at least: the frame into the
+// stack's format and the stack back into the frame (no shifting, no lens).
+void float_round_trip(benchmark::State &state) {
+    const std::vector<uint8_t> source = scene_frame();
+    std::vector<uint8_t> frame(source.size());
+    std::vector<float> stack(pixels * 4, 0.0f);
+    for (auto _ : state) {
+        for (size_t i = 0; i < stack.size(); ++i)
+            stack[i] += float(source[i]) * (1.0f / 255.0f);
+        for (size_t i = 0; i < stack.size(); ++i)
+            frame[i] = uint8_t(std::min(stack[i], 1.0f) * 255.0f + 0.5f);
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(float_round_trip)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Arg 1: the effect's default bokeh settings; 0: bokeh off.
 void stacking_pass(benchmark::State &state) {
@@ -115,5 +135,11 @@ int main(int argc, char **argv) {
     std::printf("  %-44s %9.2f   (goal <= 3: %s)\n", "stacking pass (default bokeh) / plain copy", ratio,
                 ratio <= 3 ? "met" : "NOT MET");
     std::printf("  %-44s %9.2f\n", "stacking pass (bokeh off) / plain copy", plain / copy);
+    const double round_trip = recorded.seconds["float_round_trip/"];
+    if (round_trip > 0) {
+        std::printf("  %-44s %9.3f ms\n", "frame to float stack and back", round_trip * 1e3);
+        std::printf("  %-44s %9.2f\n", "stacking pass (default bokeh) / round trip", bokeh / round_trip);
+        std::printf("  %-44s %9.2f\n", "stacking pass (bokeh off) / round trip", plain / round_trip);
+    }
     return 0;
 }
