@@ -48,6 +48,13 @@ public:
             inverse_[i] = float((j + t) / grid);
         }
         inverse_scale_ = float(grid / top);
+        // Undoing the expansion is then c = e a - b with a and b functions of
+        // the brightest expanded channel alone: tabulated, no division left.
+        for (int i = 0; i <= grid; ++i) {
+            const float m = inverse_[i], t = k_ * lookup(power_, m * grid);
+            undo_scale_[i] = 1 / (1 + t * ci_);
+            undo_offset_[i] = t * (1 - ci_) * m * undo_scale_[i];
+        }
     }
 
     bool active() const { return active_; }
@@ -70,10 +77,10 @@ public:
         const float brightest = std::max(std::max(rgb[0], rgb[1]), rgb[2]);
         if (!(brightest > 0))
             return;
-        const float m = lookup(inverse_, brightest * inverse_scale_);
-        const float t = k_ * lookup(power_, m * grid);
+        const float position = brightest * inverse_scale_;
+        const float scale = lookup(undo_scale_, position), offset = lookup(undo_offset_, position);
         for (int c = 0; c < 3; ++c)
-            rgb[c] = (rgb[c] - t * (1 - ci_) * m) / (1 + t * ci_);
+            rgb[c] = rgb[c] * scale - offset;
     }
 
 private:
@@ -90,7 +97,7 @@ private:
     bool active_ = false;
     float k_ = 0, ci_ = 1, inverse_scale_ = 1;
     std::array<float, 256> unit_{}, scale_{}, offset_{};
-    std::array<float, grid + 1> power_{}, inverse_{};
+    std::array<float, grid + 1> power_{}, inverse_{}, undo_scale_{}, undo_offset_{};
 };
 
 // Focus shift factor per colour channel for longitudinal chromatic
@@ -174,12 +181,23 @@ bool passes_barrel(const lens_settings &lens, const stack_sample &sample, float 
 void expand_row(const frame_view &frame, const highlight_curve &curve, uint32_t row, int shift, uint32_t count,
                 float *out) {
     const uint8_t *texels = frame.rgba + size_t(row) * frame.width * 4;
-    const int last = int(frame.width) - 1;
-    for (uint32_t u = 0; u < count; ++u) {
-        const int column = clamp_index(int(u) + shift, last + 1);
+    // Columns u + shift inside the row for u in [inside_begin, inside_end).
+    const int64_t inside_begin = std::clamp<int64_t>(-int64_t(shift), 0, count);
+    const int64_t inside_end = std::clamp<int64_t>(int64_t(frame.width) - shift, inside_begin, count);
+    const auto expand_edge = [&](int64_t u) {
+        const int column = clamp_index(int(u) + shift, int(frame.width));
         curve.expand(texels + size_t(column) * 4, out + size_t(u) * 4);
         out[size_t(u) * 4 + 3] = 0;
+    };
+    for (int64_t u = 0; u < inside_begin; ++u)
+        expand_edge(u);
+    const uint8_t *texel = texels + (inside_begin + shift) * 4;
+    for (int64_t u = inside_begin; u < inside_end; ++u, texel += 4) {
+        curve.expand(texel, out + size_t(u) * 4);
+        out[size_t(u) * 4 + 3] = 0;
     }
+    for (int64_t u = inside_end; u < int64_t(count); ++u)
+        expand_edge(u);
 }
 
 // The common case: one shift for the whole frame and every pixel weighted
@@ -301,9 +319,12 @@ void show_stack(const float *stack, float total_weight, const frame_view &frame,
     const bool own_weight = lens.cateye_enabled && lens.cateye_no_vignetting;
     const size_t pixels = size_t(frame.width) * frame.height;
     if (!curve.active() && !own_weight) {
-        // Plain averages: one straight loop over every channel.
+        // Plain averages: one straight loop over every channel, then alpha.
+        const float scale = 255.0f / total_weight;
         for (size_t i = 0; i < pixels * 4; ++i)
-            frame.rgba[i] = (i & 3) == 3 ? 255 : uint8_t(std::clamp(stack[i] / total_weight, 0.0f, 1.0f) * 255.0f + 0.5f);
+            frame.rgba[i] = uint8_t(std::clamp(stack[i] * scale, 0.0f, 255.0f) + 0.5f);
+        for (size_t i = 3; i < pixels * 4; i += 4)
+            frame.rgba[i] = 255;
         return;
     }
     for (size_t i = 0; i < pixels; ++i) {
