@@ -83,5 +83,4 @@ void camera_tools_host::close_libraries() {
     libraries_.clear();
 }
 
-
 } // namespace hostsim
