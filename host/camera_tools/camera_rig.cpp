@@ -22,12 +22,13 @@ void append(std::vector<std::string> &records, std::string line) {
 uint8_t camera_rig::start(uint8_t type) {
     std::lock_guard lock(mutex_);
     uint8_t code = 0;
+    if (type != 1)
+        error(fmt::format("start with session type {} (only 1 is a screenshot session)", type));
     if (refuse_when_retired("IGCS_StartScreenshotSession")) {
         code = 4;
     } else if (forced_result_ != 0) {
         code = uint8_t(forced_result_);
     } else if (type != 1) {
-        error(fmt::format("start with session type {} (only 1 is a screenshot session)", type));
         code = 4;
     } else if (session_active_) {
         code = 3;

@@ -3,7 +3,8 @@
 // Session protocol as the stand-in enforces it:
 //   start(type)  answers the forced code when one is set; otherwise 3 while a
 //                session is active, and 0 (session starts) for type 1.
-//                Another type is a protocol error, answered with 4.
+//                Another type is a protocol error (forced code or not),
+//                answered with 4 unless a code is forced.
 //   move(x,y,z,flag)  within a session, sets the camera's offset in its
 //                image plane; it shows `latency` frames after the frame in
 //                which it arrived. Outside a session, or with z != 0, it is a
