@@ -160,3 +160,33 @@ TEST(dof_effect, stacked_camera_moves_reproduce_the_thin_lens) {
         EXPECT_NEAR(sum_y / sum, py, 0.75) << p.x << "," << p.y;
     }
 }
+
+TEST(dof_effect, each_session_starts_on_an_empty_stack_and_idle_frames_pass) {
+    temp_folder out("dof_effect_sessions");
+    // A first session stacks two displaced frames; after it, idle frames pass
+    // unchanged, and a second session of one frame from the centre shows
+    // exactly the pinhole picture: nothing of the first stack is left.
+    std::string script = "camera-tools load\ncamera-tools fov 90\ndevice\nruntime\n";
+    script += std::string("effects ${SOURCE}/host/effects/") + effect + "\nscene on\n";
+    script += set("SedrinFieldOfView", "1.5707964") + set("SedrinFocusDelta", std::to_string(1.0 / focus)) +
+              set("SedrinBokehIntensity", "0") + "frame\nsave-frame ${OUT}/pinhole.png\n";
+    const auto session = [&](const std::vector<point> &points) {
+        std::string lines = set("SedrinState", "1") + "frame\n" + set("SedrinState", "2");
+        for (const point &p : points) {
+            const std::string xy = std::to_string(p.x) + " " + std::to_string(p.y);
+            lines += "camera-tools move " + xy + "\n" + set("SedrinSampleOffset", xy) +
+                     set("SedrinBlendThis", "1") + set("SedrinBlendWeight", "1") + "frame\n";
+        }
+        return lines + "camera-tools move 0 0\n" + set("SedrinBlendThis", "0") + set("SedrinState", "4") + "frame\n";
+    };
+    script += session({{0.6, 0}, {0, 0.6}}) + "save-frame ${OUT}/first.png\n";
+    script += set("SedrinState", "0") + "frame\nsave-frame ${OUT}/idle.png\n";
+    script += session({{0, 0}}) + "save-frame ${OUT}/second.png\n";
+    const auto result = run_script(script, {{"OUT", out.path().string()}});
+    ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
+    const rgba_picture pinhole = read_png(out / "pinhole.png");
+    ASSERT_EQ(pinhole.width, 1280);
+    EXPECT_NE(read_png(out / "first.png").rgba, pinhole.rgba);
+    EXPECT_EQ(read_png(out / "idle.png").rgba, pinhole.rgba);
+    EXPECT_EQ(read_png(out / "second.png").rgba, pinhole.rgba);
+}
