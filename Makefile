@@ -22,13 +22,15 @@ test-linux: setup build/linux/CMakeCache.txt
 	cmake --build build/linux -j $(JOBS)
 	cd build/linux && ctest --output-on-failure -j $(JOBS)
 
-# The threaded parts (the pattern optimiser's worker and its parallel loops)
-# under ThreadSanitizer. The parallel loops run on plain threads in this
-# build, because the OpenMP runtime is not instrumented (dof/parallel_for.hpp).
+# The threaded parts under ThreadSanitizer: the pattern optimiser's worker
+# and its parallel loops, and the camera-tools stand-in's thread in stress
+# mode (the simulator is built instrumented for it). The parallel loops run on
+# plain threads in this build, because the OpenMP runtime is not instrumented
+# (dof/parallel_for.hpp).
 test-tsan: setup
-	$(CMAKE_CONFIGURE) -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DADDONS_TSAN=ON -DADDONS_TEST_FOLDERS=dof
-	cmake --build build/tsan --target dof_tests -j $(JOBS)
-	cd build/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -R '^dof\.' -j $(JOBS)
+	$(CMAKE_CONFIGURE) -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DADDONS_TSAN=ON "-DADDONS_TEST_FOLDERS=dof;camera_tools"
+	cmake --build build/tsan --target dof_tests camera_tools_tests -j $(JOBS)
+	cd build/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -R '^(dof|camera_tools_stress)\.' -j $(JOBS)
 
 # The same modules, simulator and tests built for Windows with mingw-w64 and
 # run under Wine (scripts/wine-run.sh is CMake's cross-compiling emulator; it

@@ -140,6 +140,14 @@ void addon_registry::unload(loaded_addon *addon) {
     const auto found = std::find_if(addons_.begin(), addons_.end(), [&](const auto &a) { return a.get() == addon; });
     if (found == addons_.end())
         return;
+    if (around_unload)
+        around_unload([&] { unload_now(found); });
+    else
+        unload_now(found);
+}
+
+void addon_registry::unload_now(std::vector<std::unique_ptr<loaded_addon>>::iterator found) {
+    loaded_addon *addon = found->get();
     const os::module module = addon->module;
     const std::string name = addon->name;
     // Calls made while the entry point runs belong to this module.

@@ -42,6 +42,9 @@ public:
     // in the working folder (not one on the loader's search path).
     loaded_addon *load(const std::string &path, std::string *error = nullptr);
     void unload(loaded_addon *addon);
+    // Runs around every unloading of a module (the camera-tools stand-in
+    // keeps its thread out of plug-ins meanwhile).
+    std::function<void(const std::function<void()> &)> around_unload;
     void unload_all();   // newest first
 
     loaded_addon *find_by_name(const std::string &name);
@@ -79,6 +82,7 @@ public:
     std::vector<settings_panel> settings_panels();
 
 private:
+    void unload_now(std::vector<std::unique_ptr<loaded_addon>>::iterator found);
     struct event_registration {
         rs::addon_event event;
         void *callback;

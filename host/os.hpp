@@ -2,6 +2,7 @@
 // interface so a Win32 implementation can sit beside the POSIX one.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ void close_module(module handle);
 bool is_module_file(module handle, const std::string &path);
 // Address of an exported symbol (function or data), or null.
 void *find_symbol(module handle, const char *name);
+// Calls visit with each library loaded in the process (the program itself
+// left out), in load order, until visit returns true; true when one did. A
+// library stays loaded while visit runs, even if its owner unloads it then.
+bool visit_process_modules(const std::function<bool(module)> &visit);
 // The loaded module whose code or data contains the address, or null. The
 // returned handle is the one open_module gave for that library.
 module module_containing(const void *address);

@@ -52,6 +52,31 @@ void *find_symbol(module handle, const char *name) {
     return handle ? dlsym(handle, name) : nullptr;
 }
 
+bool visit_process_modules(const std::function<bool(module)> &visit) {
+    // Names first: the loader's list lock is held during dl_iterate_phdr, so
+    // nothing may be opened inside its callback.
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            if (info->dlpi_name && info->dlpi_name[0] != '\0')
+                static_cast<std::vector<std::string> *>(data)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string &name : names) {
+        // RTLD_NOLOAD takes a reference on a loaded library only (the vDSO
+        // has none); it keeps the library mapped until released below.
+        void *handle = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (!handle)
+            continue;
+        const bool done = visit(handle);
+        dlclose(handle);
+        if (done)
+            return true;
+    }
+    return false;
+}
+
 module module_containing(const void *address) {
     Dl_info info{};
     if (!dladdr(address, &info) || !info.dli_fname)

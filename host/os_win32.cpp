@@ -4,6 +4,7 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <psapi.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -106,6 +107,37 @@ bool is_module_file(module handle, const std::string &path) {
 
 void *find_symbol(module handle, const char *name) {
     return handle ? reinterpret_cast<void *>(GetProcAddress(reinterpret_cast<HMODULE>(handle), name)) : nullptr;
+}
+
+bool visit_process_modules(const std::function<bool(module)> &visit) {
+    std::vector<HMODULE> modules(256);
+    for (;;) {
+        DWORD needed = 0;
+        if (!K32EnumProcessModules(GetCurrentProcess(), modules.data(), DWORD(modules.size() * sizeof(HMODULE)),
+                                   &needed))
+            return false;
+        const size_t count = needed / sizeof(HMODULE);
+        if (count <= modules.size()) {
+            modules.resize(count);
+            break;
+        }
+        modules.resize(count + 16);   // more were loaded meanwhile
+    }
+    const HMODULE program = GetModuleHandleW(nullptr);
+    for (HMODULE listed : modules) {
+        if (listed == program)
+            continue;
+        // A reference of our own keeps the library mapped while visited; a
+        // library unloaded since the listing is skipped.
+        HMODULE held = nullptr;
+        if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(listed), &held))
+            continue;
+        const bool done = visit(reinterpret_cast<module>(held));
+        FreeLibrary(held);
+        if (done)
+            return true;
+    }
+    return false;
 }
 
 module module_containing(const void *address) {

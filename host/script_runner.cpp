@@ -10,6 +10,7 @@
 //   input        mouse, mouse-down, mouse-up, click, wheel, key, type, dock,
 //                click-item, drag-item, mouse-item (the last five in
 //                script_overlay_commands.cpp)
+//   camera       camera-tools, scene (camera_tools_commands.cpp)
 #include "script_runner.hpp"
 
 #include "effect_declaration.hpp"
@@ -95,6 +96,8 @@ const script_runner::command script_runner::commands_[] = {
     {"items", 0, 0, "items", &script_runner::cmd_items},
     {"submitted-items", 0, 0, "submitted-items", &script_runner::cmd_submitted_items},
     {"window", 1, 1, "window TITLE", &script_runner::cmd_window},
+    {"camera-tools", 1, SIZE_MAX, "camera-tools SUBCOMMAND ... (see host/README.md)", &script_runner::cmd_camera_tools},
+    {"scene", 1, SIZE_MAX, "scene on|off | scene lens FOCUS PNG PFM disk RADIUS COUNT|points X Y...", &script_runner::cmd_scene},
 };
 
 script_runner::script_runner(simulator &host, std::ostream &out) : host_(host), out_(out) {}

@@ -97,6 +97,9 @@ private:
     bool cmd_items(const args &, std::string &);
     bool cmd_submitted_items(const args &, std::string &);
     bool cmd_window(const args &, std::string &);
+    // camera_tools_commands.cpp
+    bool cmd_camera_tools(const args &, std::string &);
+    bool cmd_scene(const args &, std::string &);
 
     simulator &host_;
     std::ostream &out_;

@@ -488,8 +488,13 @@ uint64_t sim_effect_runtime::binding(const std::string &semantic) const {
     return found == bindings_.end() ? 0 : found->second.srv;
 }
 
-void sim_effect_runtime::reset_back_buffer() {
-    if (stored_resource *r = device_.store.find_resource(back_buffer_))
+void sim_effect_runtime::reset_back_buffer(const frame_painter &paint) {
+    stored_resource *r = device_.store.find_resource(back_buffer_);
+    if (!r)
+        return;
+    if (paint)
+        paint(r->subresources[0].data(), r->desc.texture.width, r->desc.texture.height);
+    else
         draw_test_frame(r->subresources[0].data(), r->desc.texture.width, r->desc.texture.height);
 }
 

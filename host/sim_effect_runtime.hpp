@@ -86,8 +86,10 @@ public:
     // The view bound to a semantic (0 when none).
     uint64_t binding(const std::string &semantic) const;
 
-    // Redraws the test frame into the back buffer.
-    void reset_back_buffer();
+    // Redraws the back buffer: the test frame, or what paint draws
+    // (width x height RGBA8 texels, rows packed).
+    using frame_painter = std::function<void(uint8_t *rgba, uint32_t width, uint32_t height)>;
+    void reset_back_buffer(const frame_painter &paint = {});
     uint64_t back_buffer() const { return back_buffer_; }
     uint64_t back_buffer_rtv() const { return back_buffer_rtv_; }
     uint64_t back_buffer_rtv_srgb() const { return back_buffer_rtv_srgb_; }

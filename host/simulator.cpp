@@ -1,5 +1,6 @@
 #include "simulator.hpp"
 
+#include "scene.hpp"
 #include "test_frame.hpp"
 #include "text_buffer.hpp"
 
@@ -23,6 +24,7 @@ simulator &simulator::instance() {
 simulator::simulator() {
     std::error_code error;
     base_path_ = std::filesystem::current_path(error).string();
+    addons.around_unload = [this](const std::function<void()> &unload) { camera_tools.while_plugins_held(unload); };
 }
 
 simulator::~simulator() {
@@ -143,6 +145,14 @@ overlay &simulator::overlay_instance() {
 
 void simulator::run_frame() {
     input.wheel_this_frame = int16_t(input.state.wheel);
+    camera_tools.begin_frame(++frame_number_);
+    sim_effect_runtime::frame_painter paint_scene;
+    if (scene_enabled) {
+        const camera_view camera = camera_tools.camera();
+        paint_scene = [camera](uint8_t *rgba, uint32_t width, uint32_t height) {
+            render_scene({camera.x, camera.y, camera.fov_degrees}, rgba, width, height);
+        };
+    }
     // Snapshot: a handler may not create or destroy runtimes, but be safe.
     std::vector<sim_effect_runtime *> frame_runtimes;
     for (const auto &r : runtimes_)
@@ -153,7 +163,7 @@ void simulator::run_frame() {
         auto *cmd_list = static_cast<rs::command_list *>(&runtime->device().queue().immediate_list());
         const rs::resource_view rtv{runtime->back_buffer_rtv()}, rtv_srgb{runtime->back_buffer_rtv_srgb()};
 
-        runtime->reset_back_buffer();
+        runtime->reset_back_buffer(paint_scene);
         addons.dispatch<rs::on_effects_event>(rs::addon_event::reshade_begin_effects, rt, cmd_list, rtv, rtv_srgb);
         if (runtime->effects_enabled())
             runtime->run_effect_passes();
@@ -245,10 +255,14 @@ size_t simulator::live_views() const {
 }
 
 void simulator::shutdown() {
+    // The stand-in's thread stops first; its library stays mapped until no
+    // plug-in can call it any more.
+    camera_tools.unload();
     while (!devices_.empty())
         destroy_device(*devices_.back());
     overlay_.reset();
     addons.unload_all();
+    camera_tools.close_libraries();
 }
 
 } // namespace hostsim

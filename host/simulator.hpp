@@ -8,6 +8,7 @@
 #pragma once
 
 #include "addon_registry.hpp"
+#include "camera_tools_host.hpp"
 #include "host_log.hpp"
 #include "ini_file.hpp"
 #include "overlay.hpp"
@@ -34,6 +35,11 @@ public:
     // Answer text requests with a buffer too small like a lax host: the text
     // cut to fit, true, and the buffer's size (tests of the plug-ins' reads).
     bool cut_long_text = false;
+    // The camera-tools stand-in, when loaded.
+    camera_tools_host camera_tools;
+    // Render the 3-D scene (host/scene) through the stand-in's camera into
+    // the back buffer, in place of the test frame.
+    bool scene_enabled = false;
 
     uint64_t next_handle() { return ++last_handle_; }
 
@@ -60,6 +66,8 @@ public:
     // finish-effects (77), the frame tick (75), then, while the overlay is
     // open, the overlay event (81) and the settings panels.
     void run_frame();
+    // Frames run so far; the frame being run while one runs.
+    uint64_t frame_number() const { return frame_number_; }
 
     // Configuration (ReShade.ini in the base path once one is set).
     bool set_base_path(const std::string &path, std::string *error);
@@ -92,6 +100,7 @@ private:
     ~simulator();
 
     uint64_t last_handle_ = 0;
+    uint64_t frame_number_ = 0;
     uint64_t last_native_ = 0x10000;
     std::vector<std::unique_ptr<sim_device>> devices_;
     std::vector<std::unique_ptr<sim_effect_runtime>> runtimes_;
