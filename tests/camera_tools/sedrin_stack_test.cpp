@@ -57,15 +57,14 @@ const std::vector<stack_sample> samples = {{0.6f, 0}, {-0.6f, 0}, {0, 0.6f}, {0,
 
 // Stacks the same picture once per sample (a scene without depth) and shows it.
 picture stacked(const picture &source, const lens_settings &lens, const std::vector<stack_sample> &with = samples) {
-    std::vector<float> stack(pixels * 4, 0.0f);
+    std::vector<uint16_t> stack(pixels * 4, 0);
     picture frame = source;
     float total = 0;
     for (const stack_sample &sample : with) {
         frame = source;
-        add_to_stack(stack.data(), {frame.data(), width, height}, lens, sample);
+        stack_and_show(stack.data(), {frame.data(), width, height}, lens, sample, stack_share(sample.weight, total));
         total += sample.weight;
     }
-    show_stack(stack.data(), total, {frame.data(), width, height}, lens);
     return frame;
 }
 
@@ -101,6 +100,35 @@ TEST(sedrin_stack, unblurred_pixels_come_back_unchanged_through_the_highlight_ex
         const picture shown = stacked(p, lens);
         for (int c = 0; c < 3; ++c)
             EXPECT_LE(largest_difference(shown, p, c), 1) << "colour intensity " << colour << " channel " << c;
+    }
+}
+
+TEST(sedrin_stack, the_whole_frame_shift_in_place_matches_the_per_pixel_sampling) {
+    // Stacking and showing in one sweep overwrites the frame row by row while
+    // later rows are still read: any shift direction must give what sampling
+    // every pixel from an untouched frame gives (up to rounding).
+    const picture source = test_picture();
+    const std::vector<stack_sample> shifts = {{0.37f, 0.81f}, {-0.52f, -0.23f}, {0.9f, -0.64f}, {-0.71f, 0.46f},
+                                              {0, 0}, {0.5f, 0}};
+    for (const float intensity : {0.0f, 0.7f}) {
+        lens_settings lens = plain_lens();
+        lens.bokeh_intensity = intensity;
+        lens.bokeh_gamma = 0.5f;
+        lens.bokeh_color_intensity = 0.5f;
+        std::vector<uint16_t> swept(pixels * 4, 0), sampled(pixels * 4, 0);
+        picture swept_frame, sampled_frame;
+        float total = 0;
+        for (const stack_sample &sample : shifts) {
+            const float share = stack_share(sample.weight, total);
+            swept_frame = source;
+            stack_and_show(swept.data(), {swept_frame.data(), width, height}, lens, sample, share);
+            sampled_frame = source;
+            add_to_stack(sampled.data(), {sampled_frame.data(), width, height}, lens, sample, share);
+            total += sample.weight;
+        }
+        show_stack(sampled.data(), {sampled_frame.data(), width, height}, lens);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_LE(largest_difference(swept_frame, sampled_frame, c), 1) << "bokeh " << intensity << " channel " << c;
     }
 }
 
