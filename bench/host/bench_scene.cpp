@@ -7,7 +7,8 @@
 //   - a plain copy of the frame (memcpy of its RGBA8 bytes), the reference
 //     the stacker is judged by in the same run: goal stacker / copy <= 3;
 //   - for scale, the frame into a float stack and back, the memory traffic
-//     any float stacker has (about nine times the plain copy's).
+//     a stacker over four floats a pixel would have; the effect's 16-bit
+//     stack moves half of that.
 #include "scene.hpp"
 #include "sedrin_stack.hpp"
 #include "test_frame.hpp"
