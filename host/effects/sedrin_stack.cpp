@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace hostsim {
@@ -240,6 +241,35 @@ void interpolate_row(const uint16_t *__restrict expanded, uint32_t fraction, siz
                           fraction_bits);
 }
 
+// Without highlights the expansion is a plain scale, folded into the
+// horizontal interpolation: the row's bytes at columns u + shift (edges
+// clamped, alpha full) for u in [0, width], then interpolated straight from
+// the bytes.
+void gather_row(const frame_view &frame, uint32_t row, int shift, uint8_t *out) {
+    const uint8_t *texels = frame.rgba + size_t(row) * frame.width * 4;
+    const int64_t count = int64_t(frame.width) + 1;
+    const int64_t inside_begin = std::clamp<int64_t>(-int64_t(shift), 0, count);
+    const int64_t inside_end = std::clamp<int64_t>(int64_t(frame.width) - shift, inside_begin, count);
+    for (int64_t u = 0; u < count; ++u) {
+        if (u == inside_begin && inside_end > inside_begin) {
+            std::memcpy(out + u * 4, texels + (u + shift) * 4, size_t(inside_end - inside_begin) * 4);
+            u = inside_end - 1;
+            continue;
+        }
+        std::memcpy(out + u * 4, texels + size_t(clamp_index(int(u) + shift, int(frame.width))) * 4, 4);
+    }
+    for (int64_t u = 0; u < count; ++u)
+        out[u * 4 + 3] = 255;
+}
+
+void interpolate_bytes(const uint8_t *__restrict bytes, uint32_t fraction, size_t numbers, uint16_t *__restrict out) {
+    constexpr uint32_t per_level = stack_unit / 255;
+    const uint16_t right = uint16_t(per_level * fraction), left = uint16_t(per_level * (fraction_one - fraction));
+    for (size_t i = 0; i < numbers; ++i)
+        out[i] = uint16_t((uint32_t(bytes[i]) * left + uint32_t(bytes[i + 4]) * right + fraction_one / 2) >>
+                          fraction_bits);
+}
+
 // The stack row moved toward the row interpolated vertically between upper
 // and lower: one weighted sum of three, weights in 1/65536 summing to one.
 struct row_blend {
@@ -281,6 +311,7 @@ void stack_and_show_shifted(uint16_t *stack, const frame_view &frame, const high
 
     const size_t numbers = size_t(frame.width) * 4;
     std::vector<uint16_t> expanded((frame.width + 1) * size_t(4));
+    std::vector<uint8_t> gathered((frame.width + 1) * size_t(4));
     std::vector<uint16_t> buffers[2] = {std::vector<uint16_t>(numbers), std::vector<uint16_t>(numbers)};
     int held[2] = {-1, -1};
     const auto source_row = [&](int row, int keep) -> const uint16_t * {
@@ -288,8 +319,13 @@ void stack_and_show_shifted(uint16_t *stack, const frame_view &frame, const high
             if (held[b] == row)
                 return buffers[b].data();
         const int b = held[0] == keep ? 1 : 0;
-        expand_row(frame, tables, uint32_t(row), shift_x, frame.width + 1, expanded.data());
-        interpolate_row(expanded.data(), fx, numbers, buffers[b].data());
+        if (tables.active()) {
+            expand_row(frame, tables, uint32_t(row), shift_x, frame.width + 1, expanded.data());
+            interpolate_row(expanded.data(), fx, numbers, buffers[b].data());
+        } else {
+            gather_row(frame, uint32_t(row), shift_x, gathered.data());
+            interpolate_bytes(gathered.data(), fx, numbers, buffers[b].data());
+        }
         held[b] = row;
         return buffers[b].data();
     };
