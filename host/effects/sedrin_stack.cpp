@@ -226,8 +226,17 @@ void show_row(const uint16_t *__restrict stack, uint8_t *__restrict texels, uint
         for (size_t u = 0; u < width; ++u)
             tables.compress(stack + u * 4, texels + u * 4);
     }
-    for (size_t i = 3; i < size_t(width) * 4; i += 4)
-        texels[i] = 255;
+    // Alpha full, four bytes at a time (the mask is built from bytes, so it
+    // holds on either byte order).
+    const uint8_t opaque_bytes[4] = {0, 0, 0, 255};
+    uint32_t opaque = 0;
+    std::memcpy(&opaque, opaque_bytes, 4);
+    for (size_t u = 0; u < width; ++u) {
+        uint32_t texel = 0;
+        std::memcpy(&texel, texels + u * 4, 4);
+        texel |= opaque;
+        std::memcpy(texels + u * 4, &texel, 4);
+    }
 }
 
 // An expanded row (count + 1 texels) interpolated horizontally between each
