@@ -177,7 +177,8 @@ void add_per_pixel(uint16_t *stack, const frame_view &frame, const lens_settings
 }
 
 // The row's texels at columns u + shift (edges clamped) for u in [0, count),
-// expanded into stack units, the fourth number the full reach.
+// expanded by the highlight tables into stack units, the fourth number the
+// full reach.
 void expand_row(const frame_view &frame, const highlight_tables &tables, uint32_t row, int shift, uint32_t count,
                 uint16_t *out) {
     const uint8_t *texels = frame.rgba + size_t(row) * frame.width * 4;
@@ -193,19 +194,9 @@ void expand_row(const frame_view &frame, const highlight_tables &tables, uint32_
     const uint8_t *inside = texels + (inside_begin + shift) * 4;
     uint16_t *inside_out = out + size_t(inside_begin) * 4;
     const size_t inside_count = size_t(inside_end - inside_begin);
-    if (!tables.active()) {
-        // Without highlights the expansion is a plain scale: a loop the
-        // compilers vectorise.
-        constexpr uint16_t per_level = stack_unit / 255;
-        for (size_t i = 0; i < inside_count * 4; ++i)
-            inside_out[i] = uint16_t(inside[i] * per_level);
-        for (size_t i = 3; i < inside_count * 4; i += 4)
-            inside_out[i] = stack_unit;
-    } else {
-        for (size_t u = 0; u < inside_count; ++u) {
-            tables.expand(inside + u * 4, inside_out + u * 4);
-            inside_out[u * 4 + 3] = stack_unit;
-        }
+    for (size_t u = 0; u < inside_count; ++u) {
+        tables.expand(inside + u * 4, inside_out + u * 4);
+        inside_out[u * 4 + 3] = stack_unit;
     }
     for (int64_t u = inside_end; u < int64_t(count); ++u)
         expand_at(u, texels + size_t(clamp_index(int(u) + shift, int(frame.width))) * 4);
