@@ -132,6 +132,37 @@ TEST(sedrin_stack, the_whole_frame_shift_in_place_matches_the_per_pixel_sampling
     }
 }
 
+TEST(sedrin_stack, a_long_session_of_unequal_weights_stays_on_the_exact_average) {
+    // The 16-bit running average rounds at every frame: over hundreds of
+    // noisy frames of unequal weight it must neither drift nor lean.
+    lens_settings lens;   // no camera: no shift
+    std::vector<uint16_t> stack(pixels * 4, 0);
+    std::vector<double> sums(pixels * 3, 0.0);
+    picture frame(pixels * 4);
+    uint32_t noise = 12345;
+    const auto next = [&noise] { return noise = noise * 1664525u + 1013904223u; };
+    float total = 0;
+    for (int k = 0; k < 256; ++k) {
+        for (uint8_t &byte : frame)
+            byte = uint8_t(next() >> 24);
+        const float weight = 0.5f + float(next() >> 24) / 256.0f;
+        for (size_t i = 0; i < pixels; ++i)
+            for (int c = 0; c < 3; ++c)
+                sums[i * 3 + c] += weight * frame[i * 4 + c];
+        stack_and_show(stack.data(), {frame.data(), width, height}, lens, {0, 0, weight}, stack_share(weight, total));
+        total += weight;
+    }
+    double largest = 0, lean = 0;
+    for (size_t i = 0; i < pixels; ++i)
+        for (int c = 0; c < 3; ++c) {
+            const double error = frame[i * 4 + c] - sums[i * 3 + c] / total;
+            largest = std::max(largest, std::abs(error));
+            lean += error;
+        }
+    EXPECT_LE(largest, 1.0);
+    EXPECT_LE(std::abs(lean / double(pixels * 3)), 0.1);
+}
+
 TEST(sedrin_stack, bokeh_intensity_keeps_a_spread_highlight_bright) {
     // One white pixel on black, spread over four places by the shifts.
     picture p = uniform_picture(0);
