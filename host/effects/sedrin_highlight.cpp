@@ -34,8 +34,7 @@ highlight_tables::highlight_tables(const lens_settings &lens)
     // e = c (1 + t ci) + t (1 - ci) m, t = k m^p.
     for (int m = 0; m < 256; ++m) {
         const double t = active_ ? k * portable_pow(m / 255.0, p) : 0.0;
-        expand_scale_[m] = rounded((1 + t * ci) * unit / 255 * 256);
-        expand_offset_[m] = rounded(t * (1 - ci) * (m / 255.0) * unit * 256);
+        expand_[m] = {rounded((1 + t * ci) * unit / 255 * 256), rounded(t * (1 - ci) * (m / 255.0) * unit * 256)};
     }
     // The brightest channel expands by h(m) = m (1 + k m^p), rising from 0 to
     // 1 + k: its inverse at each bucket's middle, by one sweep over a fine
@@ -60,8 +59,7 @@ highlight_tables::highlight_tables(const lens_settings &lens)
             t = k * (power[j] + (power[j + 1] - power[j]) * f);
         }
         const double a = 1 / (1 + t * ci), b = t * (1 - ci) * m * a;
-        undo_scale_[i] = rounded(a * 255 / unit * (1 << 18));
-        undo_offset_[i] = rounded(b * 255 * (1 << 18));
+        undo_[i] = {rounded(a * 255 / unit * (1 << 18)), rounded(b * 255 * (1 << 18))};
     }
 }
 
