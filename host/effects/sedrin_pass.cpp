@@ -108,7 +108,8 @@ void apply_sedrin(effect_pass_context &context) {
         stack_and_show(stack, view, lens, sample, share);
         carried.total_weight += sample.weight;
         carried.stack_used = 1;
-    } else if (stacking || state == finished) {
+    } else if ((stacking || state == finished) && carried.total_weight > 0) {
+        // Until a frame is stacked there is nothing to show: the frame passes.
         show_stack(stack, view, lens);
     }
 
