@@ -197,10 +197,12 @@ bool parse_texture(line_parser &p, effect_declaration &effect, std::string &reas
     const std::string format = p.at_end() ? std::string() : p.next().text;
     if (format == "rgba8") {
         t.format = rs::format::r8g8b8a8_unorm;
+    } else if (format == "rgba16") {
+        t.format = rs::format::r16g16b16a16_unorm;
     } else if (format == "rgba32f") {
         t.format = rs::format::r32g32b32a32_float;
     } else {
-        reason = "texture format must be rgba8 or rgba32f but found \"" + format + "\"";
+        reason = "texture format must be rgba8, rgba16 or rgba32f but found \"" + format + "\"";
         return false;
     }
     if (!p.at_end()) {
@@ -309,6 +311,7 @@ const char *format_name(rs::format format) {
     switch (format) {
     case rs::format::r32g32b32a32_float:  return "rgba32f";
     case rs::format::r16g16b16a16_float:  return "rgba16f";
+    case rs::format::r16g16b16a16_unorm:  return "rgba16";
     case rs::format::r8g8b8a8_typeless:   return "rgba8_typeless";
     case rs::format::r8g8b8a8_unorm:      return "rgba8";
     case rs::format::r8g8b8a8_unorm_srgb: return "rgba8_srgb";

@@ -12,7 +12,7 @@
 // 1-4 (float3, uint2). "[<elements>]" makes an array (1-1024 elements). The
 // values are optional (zeros otherwise); when given there must be exactly
 // components x elements of them. Annotations are string annotations such as
-// source="QZIGCS_FOV". <format> is rgba8 or rgba32f; sizes are 1-16384.
+// source="QZIGCS_FOV". <format> is rgba8, rgba16 (16-bit unorm) or rgba32f; sizes are 1-16384.
 // Techniques are enabled unless "off" follows the name. Names are unique per
 // kind within one effect.
 #pragma once

@@ -29,6 +29,6 @@ uniform float SedrinSphericalStrength = 0.7 source="QZIGCS_SPHABB_STRENGTH"
 # Read by no plug-in: one without a source, one whose source none knows.
 uniform bool SedrinShowStackWeight = 0
 uniform float SedrinExposureBias = 0 source="QZIGCS_EXPOSURE_BIAS"
-texture SedrinStackTex 1280 720 rgba32f
+texture SedrinStackTex 1280 720 rgba16
 texture SedrinCarriedTex 1 1 rgba32f
 technique Tarnwick_SedrinDOF

@@ -70,9 +70,9 @@ bool is_rgba8(const pass_texture &texture) {
             texture.format == rs::format::r8g8b8a8_typeless);
 }
 
-bool is_float4(const pass_texture &texture, uint32_t width, uint32_t height) {
-    return texture && texture.format == rs::format::r32g32b32a32_float && texture.width == width &&
-           texture.height == height && texture.row_pitch == width * 16;
+bool has_format(const pass_texture &texture, rs::format format, uint32_t width, uint32_t height) {
+    return texture && texture.format == format && texture.width == width && texture.height == height &&
+           texture.row_pitch == width * rs::format_texel_size(format);
 }
 
 void apply_sedrin(effect_pass_context &context) {
@@ -81,10 +81,10 @@ void apply_sedrin(effect_pass_context &context) {
     const pass_texture carried_texture = context.texture("SedrinCarriedTex");
     // Without its textures (or with a frame of another size) the effect does
     // nothing, as a shader whose resources failed would.
-    if (!is_rgba8(frame) || !is_float4(stack_texture, frame.width, frame.height) ||
-        !is_float4(carried_texture, 1, 1))
+    if (!is_rgba8(frame) || !has_format(stack_texture, rs::format::r16g16b16a16_unorm, frame.width, frame.height) ||
+        !has_format(carried_texture, rs::format::r32g32b32a32_float, 1, 1))
         return;
-    float *stack = reinterpret_cast<float *>(stack_texture.data);
+    uint16_t *stack = reinterpret_cast<uint16_t *>(stack_texture.data);
     carried_state carried;
     std::memcpy(&carried, carried_texture.data, sizeof(carried));
 
@@ -101,17 +101,17 @@ void apply_sedrin(effect_pass_context &context) {
 
     const frame_view view{frame.data, frame.width, frame.height};
     const lens_settings lens = read_lens(context);
-    if (stacking && flag(context, "SedrinBlendThis")) {
-        const stack_sample sample{value(context, "SedrinSampleOffset", 0, 0), value(context, "SedrinSampleOffset", 0, 1),
-                                  value(context, "SedrinBlendWeight", 0)};
-        if (sample.weight > 0) {
-            add_to_stack(stack, view, lens, sample);
-            carried.total_weight += sample.weight;
-            carried.stack_used = 1;
-        }
+    const stack_sample sample{value(context, "SedrinSampleOffset", 0, 0), value(context, "SedrinSampleOffset", 0, 1),
+                              value(context, "SedrinBlendWeight", 0)};
+    const float share = stack_share(sample.weight, carried.total_weight);
+    if (stacking && flag(context, "SedrinBlendThis") && share > 0) {
+        stack_and_show(stack, view, lens, sample, share);
+        carried.total_weight += sample.weight;
+        carried.stack_used = 1;
+    } else if ((stacking || state == finished) && carried.total_weight > 0) {
+        // Until a frame is stacked there is nothing to show: the frame passes.
+        show_stack(stack, view, lens);
     }
-    if (stacking || state == finished)
-        show_stack(stack, carried.total_weight, view, lens);
 
     carried.previous_state = float(state);
     std::memcpy(carried_texture.data, &carried, sizeof(carried));

@@ -1,104 +1,33 @@
 #include "sedrin_stack.hpp"
 
 #include "portable_math.hpp"
+#include "sedrin_highlight.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace hostsim {
 namespace {
 
-// The highlight expansion of the bokeh settings and its inverse, in tables
-// built once per pass from portable_pow (so both systems agree bit for bit).
-class highlight_curve {
-public:
-    explicit highlight_curve(const lens_settings &lens) {
-        k_ = 8.0f * std::clamp(lens.bokeh_intensity, 0.0f, 1.0f);
-        ci_ = std::clamp(lens.bokeh_color_intensity, 0.0f, 1.0f);
-        active_ = k_ > 0;
-        for (int i = 0; i < 256; ++i)
-            unit_[i] = float(i) / 255.0f;
-        if (!active_)
-            return;
-        const double p = 1.0 / std::max(double(lens.bokeh_gamma), 0.05);
-        // Per brightest channel m: e = c scale[m] + offset[m].
-        for (int i = 0; i < 256; ++i) {
-            const float t = float(k_ * portable_pow(i / 255.0, p));
-            scale_[i] = 1 + t * ci_;
-            offset_[i] = t * (1 - ci_) * unit_[i];
-        }
-        // h(m) = m (1 + k m^p) is the expansion of the brightest channel; it
-        // rises from 0 to 1 + k, so its inverse is tabulated by one sweep.
-        std::array<double, grid + 1> h{};
-        for (int j = 0; j <= grid; ++j) {
-            const double m = double(j) / grid, power = portable_pow(m, p);
-            power_[j] = float(power);
-            h[j] = m + k_ * m * power;
-        }
-        const double top = h[grid];
-        int j = 0;
-        for (int i = 0; i <= grid; ++i) {
-            const double target = top * i / grid;
-            while (j < grid - 1 && h[j + 1] < target)
-                ++j;
-            const double span = h[j + 1] - h[j];
-            const double t = span > 0 ? std::clamp((target - h[j]) / span, 0.0, 1.0) : 0.0;
-            inverse_[i] = float((j + t) / grid);
-        }
-        inverse_scale_ = float(grid / top);
-        // Undoing the expansion is then c = e a - b with a and b functions of
-        // the brightest expanded channel alone: tabulated, no division left.
-        for (int i = 0; i <= grid; ++i) {
-            const float m = inverse_[i], t = k_ * lookup(power_, m * grid);
-            undo_scale_[i] = 1 / (1 + t * ci_);
-            undo_offset_[i] = t * (1 - ci_) * m * undo_scale_[i];
-        }
-    }
+constexpr int share_bits = 15;   // a sample's share of the average, in 1/32768
+constexpr uint32_t share_one = 1u << share_bits;
+constexpr int fraction_bits = 7;   // sub-pixel shifts, in 1/128 pixel
+constexpr uint32_t fraction_one = 1u << fraction_bits;
 
-    bool active() const { return active_; }
+uint16_t fixed_share(float share) {
+    const float clamped = std::clamp(share, 0.0f, 1.0f);
+    return uint16_t(std::max<uint32_t>(1, uint32_t(clamped * float(share_one) + 0.5f)));
+}
 
-    void expand(const uint8_t *texel, float out[3]) const {
-        if (!active_) {
-            for (int c = 0; c < 3; ++c)
-                out[c] = unit_[texel[c]];
-            return;
-        }
-        const uint8_t brightest = std::max(std::max(texel[0], texel[1]), texel[2]);
-        const float scale = scale_[brightest], offset = offset_[brightest];
-        for (int c = 0; c < 3; ++c)
-            out[c] = unit_[texel[c]] * scale + offset;
-    }
-
-    void compress(float rgb[3]) const {
-        if (!active_)
-            return;
-        const float brightest = std::max(std::max(rgb[0], rgb[1]), rgb[2]);
-        if (!(brightest > 0))
-            return;
-        const float position = brightest * inverse_scale_;
-        const float scale = lookup(undo_scale_, position), offset = lookup(undo_offset_, position);
-        for (int c = 0; c < 3; ++c)
-            rgb[c] = rgb[c] * scale - offset;
-    }
-
-private:
-    static constexpr int grid = 2048;
-
-    static float lookup(const std::array<float, grid + 1> &table, float position) {
-        if (position >= float(grid))
-            return table[grid];
-        const int i = int(position);
-        const float t = position - float(i);
-        return table[i] + (table[i + 1] - table[i]) * t;
-    }
-
-    bool active_ = false;
-    float k_ = 0, ci_ = 1, inverse_scale_ = 1;
-    std::array<float, 256> unit_{}, scale_{}, offset_{};
-    std::array<float, grid + 1> power_{}, inverse_{}, undo_scale_{}, undo_offset_{};
-};
+// The running average moved toward value by share (in 1/32768), rounded.
+// (16-bit operands with 32-bit products: the widening multiply vector units
+// have.)
+inline uint16_t blend(uint16_t average, uint16_t value, uint16_t share, uint16_t keep) {
+    return uint16_t((uint32_t(average) * keep + uint32_t(value) * share + share_one / 2) >> share_bits);
+}
 
 // Focus shift factor per colour channel for longitudinal chromatic
 // aberration, by lens type.
@@ -135,25 +64,26 @@ int clamp_index(int value, int size) {
     return value < 0 ? 0 : value >= size ? size - 1 : value;
 }
 
-// Bilinear sample of the expanded frame at (x, y), edges clamped; channel c
-// only when c >= 0, all three otherwise.
-void sample_expanded(const frame_view &frame, const highlight_curve &curve, float x, float y, float out[3]) {
+
+// Bilinear sample of the expanded frame at (x, y), edges clamped, in stack
+// units.
+void sample_expanded(const frame_view &frame, const highlight_tables &tables, float x, float y, float out[3]) {
     const float fx0 = std::floor(x), fy0 = std::floor(y);
     const float tx = x - fx0, ty = y - fy0;
     const int w = int(frame.width), h = int(frame.height);
     const int x0 = clamp_index(int(fx0), w), x1 = clamp_index(int(fx0) + 1, w);
     const int y0 = clamp_index(int(fy0), h), y1 = clamp_index(int(fy0) + 1, h);
-    const auto texel = [&](int px, int py) { return frame.rgba + (size_t(py) * frame.width + size_t(px)) * 4; };
-    float a[3];
-    curve.expand(texel(x0, y0), a);
-    if (tx == 0 && ty == 0) {
-        std::copy(a, a + 3, out);
-        return;
-    }
-    float b[3], c[3], d[3];
-    curve.expand(texel(x1, y0), b);
-    curve.expand(texel(x0, y1), c);
-    curve.expand(texel(x1, y1), d);
+    const auto expanded = [&](int px, int py, float rgb[3]) {
+        uint16_t e[3];
+        tables.expand(frame.rgba + (size_t(py) * frame.width + size_t(px)) * 4, e);
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = float(e[c]);
+    };
+    float a[3], b[3], c[3], d[3];
+    expanded(x0, y0, a);
+    expanded(x1, y0, b);
+    expanded(x0, y1, c);
+    expanded(x1, y1, d);
     for (int i = 0; i < 3; ++i) {
         const float top = a[i] + (b[i] - a[i]) * tx, bottom = c[i] + (d[i] - c[i]) * tx;
         out[i] = top + (bottom - top) * ty;
@@ -174,67 +104,241 @@ bool passes_barrel(const lens_settings &lens, const stack_sample &sample, float 
     return dx * dx + dy * dy <= radius * radius;
 }
 
+bool works_per_pixel(const lens_settings &lens) {
+    return (lens.ca_enabled && lens.ca_strength != 0) ||
+           (lens.astigmatism_enabled && lens.astigmatism_strength != 0) || lens.cateye_enabled;
+}
 
-// Expands the row's texels at columns u + shift (edges clamped) for u in
-// [0, count) into RGBA floats (alpha unused), so the stacking loop below
-// reads plain contiguous floats.
-void expand_row(const frame_view &frame, const highlight_curve &curve, uint32_t row, int shift, uint32_t count,
-                float *out) {
+// Where the focus plane of this sample is read from, in pixels (the camera
+// moved right by step_x: the focus plane moved left in the picture; rows
+// grow downward, y upward).
+void source_shift(const lens_settings &lens, const stack_sample &sample, uint32_t width, float &x, float &y) {
+    float step_x = 0, step_y = 0;
+    camera_step(lens, sample, step_x, step_y);
+    const float per_unit = focus_pixels_per_unit(lens, float(width), sample);
+    // Far past the frame every read is clamped to its edge anyway.
+    const auto bounded = [](float shift) { return std::isfinite(shift) ? std::clamp(shift, -65536.0f, 65536.0f) : 0.0f; };
+    x = bounded(-per_unit * step_x);
+    y = bounded(per_unit * step_y);
+}
+
+// Each pixel sampled where its own lens effects put it.
+void add_per_pixel(uint16_t *stack, const frame_view &frame, const lens_settings &lens, const stack_sample &sample,
+                   uint16_t share) {
+    const uint16_t keep = uint16_t(share_one - share);
+    const highlight_tables &tables = highlight_tables::of(lens);
+    float source_x = 0, source_y = 0;
+    source_shift(lens, sample, frame.width, source_x, source_y);
+    const std::array<float, 3> channel = channel_focus(lens);
+    const bool per_channel = lens.ca_enabled && lens.ca_strength != 0;
+    const bool astigmatic = lens.astigmatism_enabled && lens.astigmatism_strength != 0;
+    const float half_w = float(frame.width) / 2, half_h = float(frame.height) / 2;
+    const float half_diagonal = std::sqrt(half_w * half_w + half_h * half_h);
+    const float astigmatism = 0.5f * std::clamp(lens.astigmatism_strength, 0.0f, 2.0f);
+    for (uint32_t v = 0; v < frame.height; ++v) {
+        uint16_t *out = stack + size_t(v) * frame.width * 4;
+        const float qy = (half_h - (float(v) + 0.5f)) / half_diagonal;
+        for (uint32_t u = 0; u < frame.width; ++u, out += 4) {
+            const float qx = ((float(u) + 0.5f) - half_w) / half_diagonal;
+            uint16_t value[4] = {0, 0, 0, 0};   // a sample the barrel stops counts as black
+            if (!lens.cateye_enabled || passes_barrel(lens, sample, qx, qy)) {
+                float sx = source_x, sy = source_y;
+                if (astigmatic) {
+                    // Split the shift into its radial and tangential parts
+                    // about the picture's centre (picture axes: rows downward).
+                    const float rx = qx, ry = -qy, r2 = rx * rx + ry * ry;
+                    if (r2 > 0) {
+                        const float inv = 1 / std::sqrt(r2), ux = rx * inv, uy = ry * inv;
+                        const float radial = sx * ux + sy * uy, tx = sx - radial * ux, ty = sy - radial * uy;
+                        const float grow = astigmatism * r2;
+                        sx = radial * ux * (1 + grow) + tx * (1 - grow);
+                        sy = radial * uy * (1 + grow) + ty * (1 - grow);
+                    }
+                }
+                float rgb[3];
+                if (per_channel) {
+                    for (int c = 0; c < 3; ++c) {
+                        float channel_rgb[3];
+                        sample_expanded(frame, tables, float(u) + sx * channel[c], float(v) + sy * channel[c],
+                                        channel_rgb);
+                        rgb[c] = channel_rgb[c];
+                    }
+                } else {
+                    sample_expanded(frame, tables, float(u) + sx, float(v) + sy, rgb);
+                }
+                for (int c = 0; c < 3; ++c)
+                    value[c] = uint16_t(std::clamp(rgb[c], 0.0f, 65535.0f) + 0.5f);
+                value[3] = stack_unit;
+            }
+            for (int c = 0; c < 4; ++c)
+                out[c] = blend(out[c], value[c], share, keep);
+        }
+    }
+}
+
+// The row's texels at columns u + shift (edges clamped) for u in [0, count),
+// expanded by the highlight tables into stack units, the fourth number the
+// full reach.
+void expand_row(const frame_view &frame, const highlight_tables &tables, uint32_t row, int shift, uint32_t count,
+                uint16_t *out) {
     const uint8_t *texels = frame.rgba + size_t(row) * frame.width * 4;
     // Columns u + shift inside the row for u in [inside_begin, inside_end).
     const int64_t inside_begin = std::clamp<int64_t>(-int64_t(shift), 0, count);
     const int64_t inside_end = std::clamp<int64_t>(int64_t(frame.width) - shift, inside_begin, count);
-    const auto expand_edge = [&](int64_t u) {
-        const int column = clamp_index(int(u) + shift, int(frame.width));
-        curve.expand(texels + size_t(column) * 4, out + size_t(u) * 4);
-        out[size_t(u) * 4 + 3] = 0;
+    const auto expand_at = [&](int64_t u, const uint8_t *texel) {
+        tables.expand(texel, out + size_t(u) * 4);
+        out[size_t(u) * 4 + 3] = stack_unit;
     };
     for (int64_t u = 0; u < inside_begin; ++u)
-        expand_edge(u);
-    const uint8_t *texel = texels + (inside_begin + shift) * 4;
-    for (int64_t u = inside_begin; u < inside_end; ++u, texel += 4) {
-        curve.expand(texel, out + size_t(u) * 4);
-        out[size_t(u) * 4 + 3] = 0;
+        expand_at(u, texels + size_t(clamp_index(int(u) + shift, int(frame.width))) * 4);
+    const uint8_t *inside = texels + (inside_begin + shift) * 4;
+    uint16_t *inside_out = out + size_t(inside_begin) * 4;
+    const size_t inside_count = size_t(inside_end - inside_begin);
+    for (size_t u = 0; u < inside_count; ++u) {
+        tables.expand(inside + u * 4, inside_out + u * 4);
+        inside_out[u * 4 + 3] = stack_unit;
     }
     for (int64_t u = inside_end; u < int64_t(count); ++u)
-        expand_edge(u);
+        expand_at(u, texels + size_t(clamp_index(int(u) + shift, int(frame.width))) * 4);
 }
 
-// The common case: one shift for the whole frame and every pixel weighted
-// alike. Bilinear weights are then the same everywhere, and each output row
-// reads two expanded source rows (each expanded once).
-void add_shifted(float *stack, const frame_view &frame, const highlight_curve &curve, float source_x,
-                 float source_y, float weight) {
-    const float floor_x = std::floor(source_x), floor_y = std::floor(source_y);
-    const float tx = source_x - floor_x, ty = source_y - floor_y;
-    const int shift_x = int(floor_x), shift_y = int(floor_y);
-    const float w00 = (1 - tx) * (1 - ty) * weight, w01 = tx * (1 - ty) * weight;
-    const float w10 = (1 - tx) * ty * weight, w11 = tx * ty * weight;
-    const uint32_t count = frame.width + 1;   // the second tap reads one further
-    std::vector<float> upper(size_t(count) * 4), lower(size_t(count) * 4);
-    int upper_row = -1, lower_row = -1;
-    for (uint32_t v = 0; v < frame.height; ++v) {
-        const int row0 = clamp_index(int(v) + shift_y, int(frame.height));
-        const int row1 = clamp_index(int(v) + shift_y + 1, int(frame.height));
-        if (row0 == lower_row) {
-            std::swap(upper, lower);
-            std::swap(upper_row, lower_row);
+// One row of the stack (RGB only) into bytes: compressed by the highlight
+// tables, or without highlights the plain scale the compilers vectorise.
+void show_row(const uint16_t *__restrict stack, uint8_t *__restrict texels, uint32_t width,
+              const highlight_tables &tables) {
+    if (!tables.active()) {
+        // byte = expanded / 28, rounded (exact for every multiple of 28).
+        constexpr uint16_t reciprocal = ((1u << 18) + stack_unit / 255 / 2) / (stack_unit / 255);
+        for (size_t i = 0; i < size_t(width) * 4; ++i) {
+            const uint32_t level = (uint32_t(stack[i]) * reciprocal + (1u << 17)) >> 18;
+            texels[i] = uint8_t(level > 255 ? 255 : level);
         }
-        if (row0 != upper_row) {
-            expand_row(frame, curve, uint32_t(row0), shift_x, count, upper.data());
-            upper_row = row0;
+    } else {
+        for (size_t u = 0; u < width; ++u)
+            tables.compress(stack + u * 4, texels + u * 4);
+    }
+    // Alpha full, four bytes at a time (the mask is built from bytes, so it
+    // holds on either byte order).
+    const uint8_t opaque_bytes[4] = {0, 0, 0, 255};
+    uint32_t opaque = 0;
+    std::memcpy(&opaque, opaque_bytes, 4);
+    for (size_t u = 0; u < width; ++u) {
+        uint32_t texel = 0;
+        std::memcpy(&texel, texels + u * 4, 4);
+        texel |= opaque;
+        std::memcpy(texels + u * 4, &texel, 4);
+    }
+}
+
+// An expanded row (count + 1 texels) interpolated horizontally between each
+// texel and the next, fraction in 1/128 (16-bit operands, 32-bit products:
+// the widening multiply vector units have).
+void interpolate_row(const uint16_t *__restrict expanded, uint32_t fraction, size_t numbers,
+                     uint16_t *__restrict out) {
+    const uint16_t right = uint16_t(fraction), left = uint16_t(fraction_one - fraction);
+    for (size_t i = 0; i < numbers; ++i)
+        out[i] = uint16_t((uint32_t(expanded[i]) * left + uint32_t(expanded[i + 4]) * right + fraction_one / 2) >>
+                          fraction_bits);
+}
+
+// Without highlights the expansion is a plain scale, folded into the
+// horizontal interpolation: the row's bytes at columns u + shift (edges
+// clamped, alpha full) for u in [0, width], then interpolated straight from
+// the bytes.
+void gather_row(const frame_view &frame, uint32_t row, int shift, uint8_t *out) {
+    const uint8_t *texels = frame.rgba + size_t(row) * frame.width * 4;
+    const int64_t count = int64_t(frame.width) + 1;
+    const int64_t inside_begin = std::clamp<int64_t>(-int64_t(shift), 0, count);
+    const int64_t inside_end = std::clamp<int64_t>(int64_t(frame.width) - shift, inside_begin, count);
+    for (int64_t u = 0; u < count; ++u) {
+        if (u == inside_begin && inside_end > inside_begin) {
+            std::memcpy(out + u * 4, texels + (u + shift) * 4, size_t(inside_end - inside_begin) * 4);
+            u = inside_end - 1;
+            continue;
         }
-        if (row1 != lower_row) {
-            expand_row(frame, curve, uint32_t(row1), shift_x, count, lower.data());
-            lower_row = row1;
+        std::memcpy(out + u * 4, texels + size_t(clamp_index(int(u) + shift, int(frame.width))) * 4, 4);
+    }
+    for (int64_t u = 0; u < count; ++u)
+        out[u * 4 + 3] = 255;
+}
+
+void interpolate_bytes(const uint8_t *__restrict bytes, uint32_t fraction, size_t numbers, uint16_t *__restrict out) {
+    constexpr uint32_t per_level = stack_unit / 255;
+    const uint16_t right = uint16_t(per_level * fraction), left = uint16_t(per_level * (fraction_one - fraction));
+    for (size_t i = 0; i < numbers; ++i)
+        out[i] = uint16_t((uint32_t(bytes[i]) * left + uint32_t(bytes[i + 4]) * right + fraction_one / 2) >>
+                          fraction_bits);
+}
+
+// The stack row moved toward the row interpolated vertically between upper
+// and lower: one weighted sum of three, weights in 1/65536 summing to one.
+struct row_blend {
+    uint16_t keep, upper, lower;
+};
+
+void blend_rows(uint16_t *__restrict stack, const uint16_t *__restrict upper, const uint16_t *__restrict lower,
+                const row_blend &w, size_t numbers) {
+    for (size_t i = 0; i < numbers; ++i)
+        stack[i] = uint16_t((uint32_t(stack[i]) * w.keep + uint32_t(upper[i]) * w.upper + uint32_t(lower[i]) * w.lower +
+                             32768u) >> 16);
+}
+
+// The whole frame shifted by one sub-pixel amount, blended into the stack and
+// shown, row by row in place. Each output row reads two source rows, each
+// expanded and interpolated horizontally once into a row buffer; rows are
+// walked in the direction of the shift so that a source row is read before
+// its own output overwrites it.
+void stack_and_show_shifted(uint16_t *stack, const frame_view &frame, const highlight_tables &tables, float source_x,
+                            float source_y, float share) {
+    const auto split = [](float position, int &whole, uint32_t &fraction) {
+        const float floor = std::floor(position);
+        whole = int(floor);
+        fraction = uint32_t((position - floor) * float(fraction_one) + 0.5f);
+        if (fraction == fraction_one) {
+            whole += 1;
+            fraction = 0;
         }
-        float *out = stack + size_t(v) * frame.width * 4;
-        const float *a = upper.data(), *b = lower.data();
-        const size_t floats = size_t(frame.width) * 4;
-        for (size_t i = 0; i < floats; ++i)
-            out[i] += w00 * a[i] + w01 * a[i + 4] + w10 * b[i] + w11 * b[i + 4];
-        for (size_t i = 3; i < floats; i += 4)
-            out[i] += weight;   // the expanded alpha is 0: only the weight counts
+    };
+    int shift_x = 0, shift_y = 0;
+    uint32_t fx = 0, fy = 0;
+    split(source_x, shift_x, fx);
+    split(source_y, shift_y, fy);
+    // The new sample's share in 1/65536, below one so the weights fit 16 bits
+    // (the stack is empty when a sample takes all of it).
+    const uint32_t taken = std::clamp<uint32_t>(uint32_t(std::clamp(share, 0.0f, 1.0f) * 65536.0f + 0.5f), 1, 65535);
+    const uint32_t upper = (taken * (fraction_one - fy) + fraction_one / 2) >> fraction_bits;
+    const row_blend weights{uint16_t(65536 - taken), uint16_t(upper), uint16_t(taken - upper)};
+
+    const size_t numbers = size_t(frame.width) * 4;
+    std::vector<uint16_t> expanded((frame.width + 1) * size_t(4));
+    std::vector<uint8_t> gathered((frame.width + 1) * size_t(4));
+    std::vector<uint16_t> buffers[2] = {std::vector<uint16_t>(numbers), std::vector<uint16_t>(numbers)};
+    int held[2] = {-1, -1};
+    const auto source_row = [&](int row, int keep) -> const uint16_t * {
+        for (int b = 0; b < 2; ++b)
+            if (held[b] == row)
+                return buffers[b].data();
+        const int b = held[0] == keep ? 1 : 0;
+        if (tables.active()) {
+            expand_row(frame, tables, uint32_t(row), shift_x, frame.width + 1, expanded.data());
+            interpolate_row(expanded.data(), fx, numbers, buffers[b].data());
+        } else {
+            gather_row(frame, uint32_t(row), shift_x, gathered.data());
+            interpolate_bytes(gathered.data(), fx, numbers, buffers[b].data());
+        }
+        held[b] = row;
+        return buffers[b].data();
+    };
+    const int height = int(frame.height);
+    const bool downward = shift_y >= 0;
+    for (int step = 0; step < height; ++step) {
+        const int v = downward ? step : height - 1 - step;
+        const int row0 = clamp_index(v + shift_y, height), row1 = clamp_index(v + shift_y + 1, height);
+        const uint16_t *a = source_row(row0, row1);
+        const uint16_t *b = source_row(row1, row0);
+        uint16_t *out = stack + size_t(v) * numbers;
+        blend_rows(out, a, b, weights, numbers);
+        show_row(out, frame.rgba + size_t(v) * numbers, frame.width, tables);
     }
 }
 
@@ -246,100 +350,59 @@ void camera_step(const lens_settings &lens, const stack_sample &sample, float &x
     y = a >= 1 ? r * sample.offset_y / a : r * sample.offset_y;
 }
 
-void clear_stack(float *stack, size_t pixels) {
-    std::fill(stack, stack + pixels * 4, 0.0f);
+float stack_share(float weight, float total_before) {
+    if (!(weight > 0))
+        return 0;
+    const float total = weight + std::max(total_before, 0.0f);
+    return std::isfinite(total) ? weight / total : 0.0f;
 }
 
-void add_to_stack(float *stack, const frame_view &frame, const lens_settings &lens, const stack_sample &sample) {
-    if (!(sample.weight > 0) || frame.width == 0 || frame.height == 0)
-        return;
-    const highlight_curve curve(lens);
-    float step_x = 0, step_y = 0;
-    camera_step(lens, sample, step_x, step_y);
-    const float per_unit = focus_pixels_per_unit(lens, float(frame.width), sample);
-    // The camera moved right by step_x: the focus plane moved left in the
-    // picture; it is read back from there (rows grow downward, y upward).
-    const float source_x = -per_unit * step_x, source_y = per_unit * step_y;
-    const std::array<float, 3> channel = channel_focus(lens);
-    const bool per_channel = lens.ca_enabled && lens.ca_strength != 0;
-    const bool astigmatic = lens.astigmatism_enabled && lens.astigmatism_strength != 0;
-    const float half_w = float(frame.width) / 2, half_h = float(frame.height) / 2;
-    const float half_diagonal = std::sqrt(half_w * half_w + half_h * half_h);
-    const float astigmatism = 0.5f * std::clamp(lens.astigmatism_strength, 0.0f, 2.0f);
-    if (!per_channel && !astigmatic && !lens.cateye_enabled) {
-        add_shifted(stack, frame, curve, source_x, source_y, sample.weight);
-        return;
-    }
-
-    for (uint32_t v = 0; v < frame.height; ++v) {
-        float *out = stack + size_t(v) * frame.width * 4;
-        const float qy = (half_h - (float(v) + 0.5f)) / half_diagonal;
-        for (uint32_t u = 0; u < frame.width; ++u, out += 4) {
-            const float qx = ((float(u) + 0.5f) - half_w) / half_diagonal;
-            if (lens.cateye_enabled && !passes_barrel(lens, sample, qx, qy))
-                continue;
-            float sx = source_x, sy = source_y;
-            if (astigmatic) {
-                // Split the shift into its radial and tangential parts about
-                // the picture's centre (picture axes: rows downward).
-                const float rx = qx, ry = -qy, r2 = rx * rx + ry * ry;
-                if (r2 > 0) {
-                    const float inv = 1 / std::sqrt(r2), ux = rx * inv, uy = ry * inv;
-                    const float radial = sx * ux + sy * uy, tx = sx - radial * ux, ty = sy - radial * uy;
-                    const float grow = astigmatism * r2;
-                    sx = radial * ux * (1 + grow) + tx * (1 - grow);
-                    sy = radial * uy * (1 + grow) + ty * (1 - grow);
-                }
-            }
-            float rgb[3];
-            if (per_channel) {
-                for (int c = 0; c < 3; ++c) {
-                    float channel_rgb[3];
-                    sample_expanded(frame, curve, float(u) + sx * channel[c], float(v) + sy * channel[c], channel_rgb);
-                    rgb[c] = channel_rgb[c];
-                }
-            } else {
-                sample_expanded(frame, curve, float(u) + sx, float(v) + sy, rgb);
-            }
-            out[0] += rgb[0] * sample.weight;
-            out[1] += rgb[1] * sample.weight;
-            out[2] += rgb[2] * sample.weight;
-            out[3] += sample.weight;
-        }
-    }
+void clear_stack(uint16_t *stack, size_t pixels) {
+    std::fill(stack, stack + pixels * 4, uint16_t(0));
 }
 
-void show_stack(const float *stack, float total_weight, const frame_view &frame, const lens_settings &lens) {
-    if (!(total_weight > 0))
+void add_to_stack(uint16_t *stack, const frame_view &frame, const lens_settings &lens, const stack_sample &sample,
+                  float share) {
+    if (!(sample.weight > 0) || !(share > 0) || frame.width == 0 || frame.height == 0)
         return;
-    const highlight_curve curve(lens);
-    // Corner darkening divides every pixel by the whole stack's weight; a
-    // pixel the barrel kept from some samples gets darker. Without it each
-    // pixel divides by what reached it.
-    const bool own_weight = lens.cateye_enabled && lens.cateye_no_vignetting;
+    add_per_pixel(stack, frame, lens, sample, fixed_share(share));
+}
+
+void show_stack(const uint16_t *stack, const frame_view &frame, const lens_settings &lens) {
+    const highlight_tables &tables = highlight_tables::of(lens);
     const size_t pixels = size_t(frame.width) * frame.height;
-    if (!curve.active() && !own_weight) {
-        // Plain averages: one straight loop over every channel, then alpha.
-        const float scale = 255.0f / total_weight;
-        for (size_t i = 0; i < pixels * 4; ++i)
-            frame.rgba[i] = uint8_t(std::clamp(stack[i] * scale, 0.0f, 255.0f) + 0.5f);
-        for (size_t i = 3; i < pixels * 4; i += 4)
-            frame.rgba[i] = 255;
+    // Corner darkening keeps the average over every sample, a stopped one
+    // counting as black; without it each pixel averages only what reached it.
+    if (!(lens.cateye_enabled && lens.cateye_no_vignetting)) {
+        for (uint32_t v = 0; v < frame.height; ++v)
+            show_row(stack + size_t(v) * frame.width * 4, frame.rgba + size_t(v) * frame.width * 4, frame.width,
+                     tables);
         return;
     }
     for (size_t i = 0; i < pixels; ++i) {
-        const float *sum = stack + i * 4;
-        uint8_t *texel = frame.rgba + i * 4;
-        const float weight = own_weight ? sum[3] : total_weight;
-        float rgb[3] = {0, 0, 0};
-        if (weight > 0)
+        const uint16_t *average = stack + i * 4;
+        const uint32_t reach = average[3];
+        uint16_t own[3] = {0, 0, 0};
+        if (reach > 0)
             for (int c = 0; c < 3; ++c)
-                rgb[c] = sum[c] / weight;
-        curve.compress(rgb);
-        for (int c = 0; c < 3; ++c)
-            texel[c] = uint8_t(std::clamp(rgb[c], 0.0f, 1.0f) * 255.0f + 0.5f);
-        texel[3] = 255;
+                own[c] = uint16_t(std::min<uint32_t>((average[c] * uint32_t(stack_unit) + reach / 2) / reach, 65535));
+        tables.compress(own, frame.rgba + i * 4);
+        frame.rgba[i * 4 + 3] = 255;
     }
+}
+
+void stack_and_show(uint16_t *stack, const frame_view &frame, const lens_settings &lens, const stack_sample &sample,
+                    float share) {
+    if (frame.width == 0 || frame.height == 0)
+        return;
+    if (!(sample.weight > 0) || !(share > 0) || works_per_pixel(lens)) {
+        add_to_stack(stack, frame, lens, sample, share);
+        show_stack(stack, frame, lens);
+        return;
+    }
+    float source_x = 0, source_y = 0;
+    source_shift(lens, sample, frame.width, source_x, source_y);
+    stack_and_show_shifted(stack, frame, highlight_tables::of(lens), source_x, source_y, share);
 }
 
 } // namespace hostsim

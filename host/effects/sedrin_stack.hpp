@@ -5,8 +5,12 @@
 // spreads everything else over the pattern of steps, as a lens does. No
 // blur by depth is ever applied: all depth of field comes from the moves.
 //
-// The stack holds, per pixel, the weighted sum of the (highlight-expanded)
-// colours and the sum of the weights that reached that pixel.
+// The stack holds, per pixel, four 16-bit numbers in stack units: the
+// weighted running average of the (highlight-expanded) colours, a sample that
+// did not reach the pixel counting as black, and the share of the weight that
+// reached the pixel. A running average cannot overflow however long the
+// session, and at 8 bytes a pixel the per-frame sweep over the stack costs
+// about as much memory traffic as two copies of the frame.
 //
 // Lens effects, each acting on the frames as they are stacked:
 //   bokeh          LDR frames have lost the energy of their highlights, so a
@@ -73,11 +77,23 @@ struct frame_view {
 // radius x offset, squeezed horizontally below aspect 1 and vertically above.
 void camera_step(const lens_settings &lens, const stack_sample &sample, float &x, float &y);
 
-// stack: width x height x 4 floats.
-void clear_stack(float *stack, size_t pixels);
-void add_to_stack(float *stack, const frame_view &frame, const lens_settings &lens, const stack_sample &sample);
-// Writes the normalised stack into the frame; total_weight is the sum of the
-// weights of every frame stacked.
-void show_stack(const float *stack, float total_weight, const frame_view &frame, const lens_settings &lens);
+// 1.0 in the stack: 28 steps per byte level, and room for the expansion of
+// the brightest highlight (up to 9 times).
+constexpr uint16_t stack_unit = 7140;
+
+// The share of the new average a sample of this weight takes when
+// total_before was stacked before it (1 for the first sample).
+float stack_share(float weight, float total_before);
+
+// stack: width x height x 4 uint16.
+void clear_stack(uint16_t *stack, size_t pixels);
+void add_to_stack(uint16_t *stack, const frame_view &frame, const lens_settings &lens, const stack_sample &sample,
+                  float share);
+// Writes the normalised stack into the frame.
+void show_stack(const uint16_t *stack, const frame_view &frame, const lens_settings &lens);
+// add_to_stack then show_stack, in one sweep over the memory when no lens
+// effect works per pixel: the per-frame work while a session renders.
+void stack_and_show(uint16_t *stack, const frame_view &frame, const lens_settings &lens, const stack_sample &sample,
+                    float share);
 
 } // namespace hostsim

@@ -164,8 +164,9 @@ TEST(dof_effect, stacked_camera_moves_reproduce_the_thin_lens) {
 TEST(dof_effect, each_session_starts_on_an_empty_stack_and_idle_frames_pass) {
     temp_folder out("dof_effect_sessions");
     // A first session stacks two displaced frames; after it, idle frames pass
-    // unchanged, and a second session of one frame from the centre shows
-    // exactly the pinhole picture: nothing of the first stack is left.
+    // unchanged, as does a rendering frame before anything is stacked, and a
+    // second session of one frame from the centre shows exactly the pinhole
+    // picture: nothing of the first stack is left.
     std::string script = "camera-tools load\ncamera-tools fov 90\ndevice\nruntime\n";
     script += std::string("effects ${SOURCE}/host/effects/") + effect + "\nscene on\n";
     script += set("SedrinFieldOfView", "1.5707964") + set("SedrinFocusDelta", std::to_string(1.0 / focus)) +
@@ -181,6 +182,7 @@ TEST(dof_effect, each_session_starts_on_an_empty_stack_and_idle_frames_pass) {
     };
     script += session({{0.6, 0}, {0, 0.6}}) + "save-frame ${OUT}/first.png\n";
     script += set("SedrinState", "0") + "frame\nsave-frame ${OUT}/idle.png\n";
+    script += set("SedrinState", "1") + "frame\n" + set("SedrinState", "2") + "frame\nsave-frame ${OUT}/waiting.png\n";
     script += session({{0, 0}}) + "save-frame ${OUT}/second.png\n";
     const auto result = run_script(script, {{"OUT", out.path().string()}});
     ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
@@ -188,5 +190,6 @@ TEST(dof_effect, each_session_starts_on_an_empty_stack_and_idle_frames_pass) {
     ASSERT_EQ(pinhole.width, 1280);
     EXPECT_NE(read_png(out / "first.png").rgba, pinhole.rgba);
     EXPECT_EQ(read_png(out / "idle.png").rgba, pinhole.rgba);
+    EXPECT_EQ(read_png(out / "waiting.png").rgba, pinhole.rgba);
     EXPECT_EQ(read_png(out / "second.png").rgba, pinhole.rgba);
 }

@@ -57,15 +57,14 @@ const std::vector<stack_sample> samples = {{0.6f, 0}, {-0.6f, 0}, {0, 0.6f}, {0,
 
 // Stacks the same picture once per sample (a scene without depth) and shows it.
 picture stacked(const picture &source, const lens_settings &lens, const std::vector<stack_sample> &with = samples) {
-    std::vector<float> stack(pixels * 4, 0.0f);
+    std::vector<uint16_t> stack(pixels * 4, 0);
     picture frame = source;
     float total = 0;
     for (const stack_sample &sample : with) {
         frame = source;
-        add_to_stack(stack.data(), {frame.data(), width, height}, lens, sample);
+        stack_and_show(stack.data(), {frame.data(), width, height}, lens, sample, stack_share(sample.weight, total));
         total += sample.weight;
     }
-    show_stack(stack.data(), total, {frame.data(), width, height}, lens);
     return frame;
 }
 
@@ -102,6 +101,66 @@ TEST(sedrin_stack, unblurred_pixels_come_back_unchanged_through_the_highlight_ex
         for (int c = 0; c < 3; ++c)
             EXPECT_LE(largest_difference(shown, p, c), 1) << "colour intensity " << colour << " channel " << c;
     }
+}
+
+TEST(sedrin_stack, the_whole_frame_shift_in_place_matches_the_per_pixel_sampling) {
+    // Stacking and showing in one sweep overwrites the frame row by row while
+    // later rows are still read: any shift direction must give what sampling
+    // every pixel from an untouched frame gives (up to rounding).
+    const picture source = test_picture();
+    const std::vector<stack_sample> shifts = {{0.37f, 0.81f}, {-0.52f, -0.23f}, {0.9f, -0.64f}, {-0.71f, 0.46f},
+                                              {0, 0}, {0.5f, 0}};
+    for (const float intensity : {0.0f, 0.7f}) {
+        lens_settings lens = plain_lens();
+        lens.bokeh_intensity = intensity;
+        lens.bokeh_gamma = 0.5f;
+        lens.bokeh_color_intensity = 0.5f;
+        std::vector<uint16_t> swept(pixels * 4, 0), sampled(pixels * 4, 0);
+        picture swept_frame, sampled_frame;
+        float total = 0;
+        for (const stack_sample &sample : shifts) {
+            const float share = stack_share(sample.weight, total);
+            swept_frame = source;
+            stack_and_show(swept.data(), {swept_frame.data(), width, height}, lens, sample, share);
+            sampled_frame = source;
+            add_to_stack(sampled.data(), {sampled_frame.data(), width, height}, lens, sample, share);
+            total += sample.weight;
+        }
+        show_stack(sampled.data(), {sampled_frame.data(), width, height}, lens);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_LE(largest_difference(swept_frame, sampled_frame, c), 1) << "bokeh " << intensity << " channel " << c;
+    }
+}
+
+TEST(sedrin_stack, a_long_session_of_unequal_weights_stays_on_the_exact_average) {
+    // The 16-bit running average rounds at every frame: over hundreds of
+    // noisy frames of unequal weight it must neither drift nor lean.
+    lens_settings lens;   // no camera: no shift
+    std::vector<uint16_t> stack(pixels * 4, 0);
+    std::vector<double> sums(pixels * 3, 0.0);
+    picture frame(pixels * 4);
+    uint32_t noise = 12345;
+    const auto next = [&noise] { return noise = noise * 1664525u + 1013904223u; };
+    float total = 0;
+    for (int k = 0; k < 256; ++k) {
+        for (uint8_t &byte : frame)
+            byte = uint8_t(next() >> 24);
+        const float weight = 0.5f + float(next() >> 24) / 256.0f;
+        for (size_t i = 0; i < pixels; ++i)
+            for (int c = 0; c < 3; ++c)
+                sums[i * 3 + c] += weight * frame[i * 4 + c];
+        stack_and_show(stack.data(), {frame.data(), width, height}, lens, {0, 0, weight}, stack_share(weight, total));
+        total += weight;
+    }
+    double largest = 0, lean = 0;
+    for (size_t i = 0; i < pixels; ++i)
+        for (int c = 0; c < 3; ++c) {
+            const double error = frame[i * 4 + c] - sums[i * 3 + c] / total;
+            largest = std::max(largest, std::abs(error));
+            lean += error;
+        }
+    EXPECT_LE(largest, 1.0);
+    EXPECT_LE(std::abs(lean / double(pixels * 3)), 0.1);
 }
 
 TEST(sedrin_stack, bokeh_intensity_keeps_a_spread_highlight_bright) {

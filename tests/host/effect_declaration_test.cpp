@@ -61,7 +61,7 @@ TEST(effect_declaration, a_bad_line_is_reported_with_its_number_and_reason) {
         {"uniform float A source=\"open", 1, "unterminated string"},
         {"uniform float A\nuniform int A", 2, "declared twice"},
         {"texture T 0 4 rgba8", 1, "width and a height"},
-        {"texture T 4 4 bgra8", 1, "rgba8 or rgba32f"},
+        {"texture T 4 4 bgra8", 1, "rgba8, rgba16 or rgba32f"},
         {"texture T 4 4 rgba8 semantic", 1, "semantic=<NAME>"},
         {"technique T maybe", 1, "on or off"},
         {"\n\nshader X", 3, "unknown declaration"},

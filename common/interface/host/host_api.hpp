@@ -53,6 +53,7 @@ enum class format : uint32_t {
     unknown              = 0,
     r32g32b32a32_float   = 2,
     r16g16b16a16_float   = 10,
+    r16g16b16a16_unorm   = 11,
     r8g8b8a8_typeless    = 27,
     r8g8b8a8_unorm       = 28,
     r8g8b8a8_unorm_srgb  = 29,
@@ -64,7 +65,8 @@ enum class format : uint32_t {
 constexpr uint32_t format_texel_size(format f) {
     switch (f) {
     case format::r32g32b32a32_float: return 16;
-    case format::r16g16b16a16_float: return 8;
+    case format::r16g16b16a16_float:
+    case format::r16g16b16a16_unorm: return 8;
     case format::r8g8b8a8_typeless:
     case format::r8g8b8a8_unorm:
     case format::r8g8b8a8_unorm_srgb:
