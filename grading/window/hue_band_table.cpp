@@ -25,9 +25,12 @@ void centre_in_column(float width) {
 void draw_readout(float value, float readout_width) {
     ImGui::TableNextColumn();
     centre_in_column(readout_width);
-    if (band_readout_is_zero(value))
-        ImGui::TextColored(ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled), " 0%%");
-    else
+    if (band_readout_is_zero(value)) {
+        // What TextColored draws, without formatting a constant.
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+        ImGui::TextUnformatted(" 0%", nullptr);
+        ImGui::PopStyleColor(1);
+    } else
         ImGui::Text("%+3.1f%%", double(value * 100.0f));
 }
 
