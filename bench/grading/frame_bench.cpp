@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "counting_new.hpp"
+
 #include "fake_host.hpp"
 #include "grading_runtime_state.hpp"
 #include "host/export.hpp"
@@ -25,20 +27,10 @@ using namespace grading;
 
 namespace {
 
-std::atomic<size_t> allocations{0};
 std::atomic<size_t> config_reads{0};
 
 } // namespace
 
-// Every heap allocation of the process goes through these.
-void *operator new(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, size_t) noexcept { std::free(p); }
 
 extern "C" {
 MODULE_EXPORT bool ReShadeRegisterAddon(void *, uint32_t) { return true; }
@@ -86,14 +78,14 @@ template <typename Edit>
 void measure_frames(benchmark::State &bench, Edit edit) {
     settled_runtime runtime;
     runtime.effect.clear_counters();
-    const size_t allocations_before = allocations.load(), config_before = config_reads.load();
+    const size_t allocations_before = heap_allocations.load(), config_before = config_reads.load();
     int64_t frame = 0;
     for (auto _ : bench) {
         edit(*runtime.state, frame++);
         runtime.run_frame(*runtime.state);
     }
     // Taken before the counters are stored: storing them allocates.
-    const size_t frame_allocations = allocations.load() - allocations_before;
+    const size_t frame_allocations = heap_allocations.load() - allocations_before;
     const size_t frame_config_reads = config_reads.load() - config_before;
     const double frames = double(bench.iterations());
     bench.counters["uniform_lookups"] = double(runtime.effect.uniform_lookups) / frames;

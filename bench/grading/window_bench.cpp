@@ -27,6 +27,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "counting_new.hpp"
+
 #include "fake_host.hpp"
 #include "font_size_stack.hpp"
 #include "host/export.hpp"
@@ -41,22 +43,12 @@
 
 namespace {
 
-std::atomic<size_t> allocations{0};
 
 // Event callbacks and the settings panel the module registered.
 std::array<void *, 128> event_callbacks{};
 
 } // namespace
 
-// Every operator new of the process (the module's included) goes through these.
-void *operator new(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, size_t) noexcept { std::free(p); }
 
 extern "C" {
 MODULE_EXPORT bool ReShadeRegisterAddon(rs::module_handle, uint32_t) { return true; }
@@ -202,11 +194,11 @@ void grading_window_frame(benchmark::State &bench) {
     size_t window_allocations = 0;
     for (auto _ : bench) {
         toolkit.begin_frame();
-        const size_t allocations_before = allocations.load(std::memory_order_relaxed);
+        const size_t allocations_before = heap_allocations.load(std::memory_order_relaxed);
         const clock_type::time_point start = clock_type::now();
         plugin.draw_window();
         const clock_type::time_point window_done = clock_type::now();
-        window_allocations += allocations.load(std::memory_order_relaxed) - allocations_before;
+        window_allocations += heap_allocations.load(std::memory_order_relaxed) - allocations_before;
         toolkit.draw_demo_window();
         const clock_type::time_point demo_done = clock_type::now();
         toolkit.end_frame();

@@ -2,6 +2,7 @@
 // in the simulator, driven by clicks, the wheel and presets, checked through
 // the items drawn, the uniforms pushed and the pixels of screenshots.
 #include "hostsim_runner.hpp"
+#include "kelvane_preset_text.hpp"
 #include "script_output.hpp"
 
 #include <algorithm>
@@ -55,14 +56,6 @@ std::string companion_effect_without(const temp_folder &folder, std::initializer
 std::string open_window(const std::string &effect_path = "${SOURCE}/host/effects/" + effect) {
     return "load ${ADDONS}/" + std::string(kelvane_module) + "\ndevice\nruntime\neffects " + effect_path +
            "\noverlay open\nframe 2\n";
-}
-
-std::string preset_text(const std::vector<std::string> &lines) {
-    std::string text = "Techniques=Tarnwick_KelvanePlus@Tarnwick_KELVANE+.fx,"
-                       "Tarnwick_KelvanePlusHistogram@Tarnwick_KELVANE+.fx\n[Tarnwick_KELVANE+.fx]\n";
-    for (const std::string &line : lines)
-        text += line + "\n";
-    return text;
 }
 
 std::string uniform(const std::string &name) {
@@ -208,7 +201,7 @@ TEST(grading_window, a_bypass_toggle_flips_its_uniform_once_per_click) {
 
 TEST(grading_window, shift_and_wheel_step_a_row_unclamped_and_a_right_click_resets_it) {
     temp_folder folder("grading_window_rows");
-    const std::string preset = folder.write("p.ini", preset_text({"E_EXPOSURE=1"}));
+    const std::string preset = folder.write("p.ini", kelvane_preset_text({"E_EXPOSURE=1"}));
     const std::string at_default = folder / "default.png", changed = folder / "changed.png";
     const auto listed = run_script(open_window() + "items\n");
     ASSERT_EQ(listed.exit_status, 0) << listed.output << listed.errors;
@@ -269,7 +262,7 @@ TEST(grading_window, reset_everything_returns_every_value_and_the_colour_mode) {
     }
     lines.push_back("EXT_CURVES_NODE_COORDS_RGB2=65535,0,0,0");
     temp_folder folder("grading_window_reset");
-    const std::string preset = folder.write("p.ini", preset_text(lines));
+    const std::string preset = folder.write("p.ini", kelvane_preset_text(lines));
 
     // The preset switches to monochrome; the reset button at the end of its
     // child is scrolled into view by the click.
@@ -309,9 +302,9 @@ int green_curve_background(const rgba_picture &picture, const std::vector<item> 
 
 TEST(grading_window, modes_from_a_preset_outside_their_lists_draw_nothing_and_pick_the_master_curve) {
     temp_folder folder("grading_window_bad_modes");
-    const std::string odd = folder.write("odd.ini", preset_text({"EXT_SCOPE_MODE=99", "EXT_CURVES_MODE=-5"}));
-    const std::string usual = folder.write("usual.ini", preset_text({"EXT_SCOPE_MODE=0", "EXT_CURVES_MODE=1"}));
-    const std::string odd_monochrome = folder.write("odd_mono.ini", preset_text({"EXT_BW_ENABLE=1", "EXT_SCOPE_MODE_MONOCHROME=7"}));
+    const std::string odd = folder.write("odd.ini", kelvane_preset_text({"EXT_SCOPE_MODE=99", "EXT_CURVES_MODE=-5"}));
+    const std::string usual = folder.write("usual.ini", kelvane_preset_text({"EXT_SCOPE_MODE=0", "EXT_CURVES_MODE=1"}));
+    const std::string odd_monochrome = folder.write("odd_mono.ini", kelvane_preset_text({"EXT_BW_ENABLE=1", "EXT_SCOPE_MODE_MONOCHROME=7"}));
     const std::string odd_shot = folder / "odd.png", usual_shot = folder / "usual.png";
     const std::string list_window = "window \"" + window_title + "\"\nitems\n";
     // Tweaks folded, so that the tone-curve box is on screen.
@@ -353,7 +346,7 @@ TEST(grading_window, runs_clean_without_the_scope_texture_the_clone_or_the_histo
         // default scope is a waveform).
         std::string script = open_window(declaration) + "items\n";
         for (int mode : {0, 2, 5})
-            script += "preset " + folder.write("m" + std::to_string(mode) + ".ini", preset_text({"EXT_SCOPE_MODE=" + std::to_string(mode)})) +
+            script += "preset " + folder.write("m" + std::to_string(mode) + ".ini", kelvane_preset_text({"EXT_SCOPE_MODE=" + std::to_string(mode)})) +
                       "\nframe\n";
         script += "click-item Monochrome\nframe 2\nscreenshot " + folder / "shot.png" + "\n";
         const auto result = run_script(script);
@@ -393,7 +386,7 @@ TEST(grading_window, draws_its_strip_and_theme_and_leaves_the_hosts_style_alone)
 
 TEST(grading_window, vectorscope_graticule_marks_the_seventy_five_percent_targets) {
     temp_folder folder("grading_window_vectorscope");
-    const std::string preset = folder.write("p.ini", preset_text({"EXT_SCOPE_MODE=5"}));
+    const std::string preset = folder.write("p.ini", kelvane_preset_text({"EXT_SCOPE_MODE=5"}));
     const std::string shot = folder / "vectorscope.png";
     const auto result = run_script(open_window() + "preset " + preset + "\nframe 2\nitems\nscreenshot " + shot + "\n");
     ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;

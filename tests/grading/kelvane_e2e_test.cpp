@@ -3,6 +3,7 @@
 // reads, auto-save, the histogram read-back ring, and a curve set through a
 // preset changing the lookup texture, the frame and the read-back histogram.
 #include "hostsim_runner.hpp"
+#include "kelvane_preset_text.hpp"
 #include "script_output.hpp"
 
 #include <algorithm>
@@ -36,14 +37,6 @@ const std::string effect_file = "${SOURCE}/host/effects/Tarnwick_KELVANE+.fx";
 // The plug-in on one device and runtime with its effect loaded.
 const std::string start = load_module_on_runtime(kelvane_module, "Tarnwick_KELVANE+.fx");
 
-std::string preset_text(const std::vector<std::string> &lines) {
-    std::string text = "Techniques=Tarnwick_KelvanePlus@Tarnwick_KELVANE+.fx,"
-                       "Tarnwick_KelvanePlusHistogram@Tarnwick_KELVANE+.fx\n[Tarnwick_KELVANE+.fx]\n";
-    for (const std::string &line : lines)
-        text += line + "\n";
-    return text;
-}
-
 // Preset lines storing a curve's nodes.
 std::vector<std::string> curve_lines(const std::string &curve, const std::vector<float2> &nodes) {
     std::vector<std::string> lines{"EXT_CURVES_NODE_COUNT_" + curve + "=" + std::to_string(nodes.size()) + ",1,0,0"};
@@ -69,7 +62,7 @@ std::vector<std::string> section(const run_result &result, const std::string &na
 
 TEST(kelvane_in_host, two_runtimes_on_one_device_share_the_icons) {
     temp_folder folder("kelvane_runtimes");
-    const std::string preset = folder.write("p.ini", preset_text({"E_EXPOSURE=0.5"}));
+    const std::string preset = folder.write("p.ini", kelvane_preset_text({"E_EXPOSURE=0.5"}));
     const auto result = run_script(load_module_on_runtime(kelvane_module) + "runtime\n"
                                    "echo BEGIN both\nlog\nresources\necho END both\n"
                                    "destroy-runtime\necho BEGIN one\nlog\necho END one\n"
@@ -158,7 +151,7 @@ TEST(kelvane_in_host, preset_switch_rereads_all_42_items_and_rebuilds_the_lookup
     std::vector<std::string> lines = {"E_EXPOSURE=0.25", "EXT_SCOPE_MODE=5", "E_COLORISTA_HSL_BLUE_V2=0.7,0.1,-0.2"};
     const auto s_curve = curve_lines("RGB", {{0, 0}, {0.25f, 0.15f}, {0.75f, 0.85f}, {1, 1}});
     lines.insert(lines.end(), s_curve.begin(), s_curve.end());
-    const std::string preset = folder.write("p.ini", preset_text(lines));
+    const std::string preset = folder.write("p.ini", kelvane_preset_text(lines));
 
     const auto result = run_script(start + "frame 2\ncalls\necho BEGIN switch\npreset " + preset +
                                    "\ncalls\necho END switch\necho BEGIN frame\nframe\ncalls\necho END frame\n"
@@ -258,7 +251,7 @@ TEST(kelvane_in_host, curve_from_a_preset_changes_lookup_frame_and_histogram) {
 
     temp_folder folder("kelvane_s_curve");
     const std::vector<float2> s_curve = {{0, 0}, {0.25f, 0.15f}, {0.75f, 0.85f}, {1, 1}};
-    const std::string preset = folder.write("s.ini", preset_text(curve_lines("RGB", s_curve)));
+    const std::string preset = folder.write("s.ini", kelvane_preset_text(curve_lines("RGB", s_curve)));
     const auto inspect = [&](const std::string &name) {
         std::string text = "echo BEGIN " + name + "\nresource-floats " + lut + " 0 1024\n";
         for (const std::string &s : staging)
@@ -321,10 +314,10 @@ TEST(kelvane_in_host, monochrome_preset_bakes_red_only_and_holds_the_channel_cur
     std::vector<std::string> mono = {"EXT_BW_ENABLE=true"};
     const auto inverted_red = curve_lines("R", {{0, 1}, {1, 0}});
     mono.insert(mono.end(), inverted_red.begin(), inverted_red.end());
-    const std::string mono_preset = folder.write("mono.ini", preset_text(mono));
+    const std::string mono_preset = folder.write("mono.ini", kelvane_preset_text(mono));
     std::vector<std::string> colour = {"EXT_BW_ENABLE=false"};
     colour.insert(colour.end(), inverted_red.begin(), inverted_red.end());
-    const std::string colour_preset = folder.write("colour.ini", preset_text(colour));
+    const std::string colour_preset = folder.write("colour.ini", kelvane_preset_text(colour));
 
     const auto probe = run_script(start + "texture Tarnwick_KELVANE+.fx KelvanePlusCurvesLUTTex\n");
     const auto lut_line = probe.lines_starting_with("KelvanePlusCurvesLUTTex resource=");
@@ -364,7 +357,7 @@ TEST(kelvane_in_host, monochrome_preset_bakes_red_only_and_holds_the_channel_cur
 
 TEST(kelvane_in_host, curves_mode_out_of_range_is_reported_and_kept) {
     temp_folder folder("kelvane_curves_mode");
-    const std::string preset = folder.write("p.ini", preset_text({"EXT_CURVES_MODE=7"}));
+    const std::string preset = folder.write("p.ini", kelvane_preset_text({"EXT_CURVES_MODE=7"}));
     const auto result = run_script(start + "preset " + preset + "\nframe 2\nlog\n"
                                    "uniform Tarnwick_KELVANE+.fx EXT_CURVES_MODE\n");
     ASSERT_EQ(result.exit_status, 0) << result.output << result.errors;
@@ -411,7 +404,7 @@ static std::string modified_effect(const temp_folder &folder, const std::string 
 TEST(kelvane_in_host, a_curve_the_reloaded_effect_cannot_hold_is_not_saved_over_the_preset) {
     temp_folder folder("kelvane_curve_kept");
     const auto five_nodes = curve_lines("RGB", {{0, 0}, {0.25f, 0.15f}, {0.5f, 0.5f}, {0.75f, 0.85f}, {1, 1}});
-    const std::string preset = folder.write("p.ini", preset_text(five_nodes));
+    const std::string preset = folder.write("p.ini", kelvane_preset_text(five_nodes));
     temp_folder effects("kelvane_curve_kept_effect");
     const std::string without_node_3 = modified_effect(effects, "uniform uint4 EXT_CURVES_NODE_COORDS_RGB3 = 0, 0, 0, 0", "");
 
