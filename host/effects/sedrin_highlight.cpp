@@ -13,6 +13,10 @@ int32_t rounded(double value) {
     return int32_t(std::floor(value + 0.5));
 }
 
+uint16_t bounded(int32_t value) {
+    return uint16_t(std::clamp(value, 0, 65535));
+}
+
 } // namespace
 
 const highlight_tables &highlight_tables::of(const lens_settings &lens) {
@@ -34,11 +38,18 @@ highlight_tables::highlight_tables(const lens_settings &lens)
     // e = c (1 + t ci) + t (1 - ci) m, t = k m^p.
     for (int m = 0; m < 256; ++m) {
         const double t = active_ ? k * portable_pow(m / 255.0, p) : 0.0;
-        expand_[m] = {rounded((1 + t * ci) * unit / 255 * 256), rounded(t * (1 - ci) * (m / 255.0) * unit * 256)};
+        channel_map &map = expand_[m];
+        for (int c = 0; c < 3; ++c) {
+            map.scale[c] = bounded(rounded((1 + t * ci) * unit / 255 * 256));
+            map.offset[c] = bounded(rounded(t * (1 - ci) * (m / 255.0) * unit));
+        }
+        map.scale[3] = 0;
+        map.offset[3] = stack_unit;
     }
     // The brightest channel expands by h(m) = m (1 + k m^p), rising from 0 to
     // 1 + k: its inverse at each bucket's middle, by one sweep over a fine
-    // grid of m. Then c = e a - b with a = 1 / (1 + t ci), b = t (1 - ci) m a.
+    // grid of m. Then c = e a - b with a = 1 / (1 + t ci), b = t (1 - ci) m a
+    // (a at most 1 and b at most k: both fit 16 bits in eighths of a level).
     constexpr int grid = 8192;
     std::vector<double> h(grid + 1), power(grid + 1);
     for (int j = 0; j <= grid; ++j) {
@@ -59,7 +70,11 @@ highlight_tables::highlight_tables(const lens_settings &lens)
             t = k * (power[j] + (power[j + 1] - power[j]) * f);
         }
         const double a = 1 / (1 + t * ci), b = t * (1 - ci) * m * a;
-        undo_[i] = {rounded(a * 255 / unit * (1 << 18)), rounded(b * 255 * (1 << 18))};
+        channel_map &map = undo_[i];
+        for (int c = 0; c < 3; ++c) {
+            map.scale[c] = bounded(rounded(a * 255 / unit * 8 * 65536));
+            map.offset[c] = bounded(rounded(b * 255 * 8));
+        }
     }
 }
 

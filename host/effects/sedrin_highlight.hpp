@@ -1,7 +1,7 @@
-// The bokeh highlight expansion of the frame stacker and its inverse, in
+// The bokeh highlight expansion of the frame stacker and its inverse, as
 // integer tables (see sedrin_stack.hpp for the curve). The tables are built
-// with portable arithmetic and applied with integer maths only, so both
-// systems produce the same bytes.
+// with portable arithmetic and applied with 16-bit integer maths only, so
+// both systems, and the scalar and vector row kernels, give the same bytes.
 #pragma once
 
 #include "sedrin_stack.hpp"
@@ -10,6 +10,13 @@
 #include <cstdint>
 
 namespace hostsim {
+
+// Eight 16-bit numbers: a multiplier for each of the four channels, then an
+// offset for each (one 16-byte load per texel in the vector kernels).
+struct alignas(16) channel_map {
+    uint16_t scale[4];
+    uint16_t offset[4];
+};
 
 class highlight_tables {
 public:
@@ -22,41 +29,51 @@ public:
 
     bool active() const { return active_; }
 
-    // The texel's colour expanded, in stack units (stack_unit is 1.0).
+    // Expansion of a texel by its brightest byte m, each channel c:
+    //   e = (c * 256 * scale) / 65536 + offset          (saturating at 65535)
+    // in stack units, the fourth number always stack_unit (the full reach).
+    const channel_map &expansion(uint8_t brightest) const { return expand_[brightest]; }
+
+    // Compression of an expanded colour by the bucket of its brightest
+    // channel, in eighths of a byte level:
+    //   byte = ((e * scale) / 65536 - offset (not below 0) + 4) / 8
+    // (the fourth channel is left to the caller).
+    static constexpr int bucket_bits = 3;
+    const channel_map &compression(uint16_t brightest) const { return undo_[brightest >> bucket_bits]; }
+
+    // The two above on one texel, for the per-pixel paths.
     void expand(const uint8_t *texel, uint16_t out[3]) const {
         const uint8_t brightest = texel[0] > texel[1] ? (texel[0] > texel[2] ? texel[0] : texel[2])
                                                       : (texel[1] > texel[2] ? texel[1] : texel[2]);
-        const int32_t scale = expand_[brightest].scale, offset = expand_[brightest].offset;
+        const channel_map &map = expand_[brightest];
         for (int c = 0; c < 3; ++c)
-            out[c] = uint16_t((int32_t(texel[c]) * scale + offset + 128) >> 8);
+            out[c] = expand_channel(texel[c], map.scale[c], map.offset[c]);
     }
-
-    // An expanded colour in stack units back to bytes.
     void compress(const uint16_t in[3], uint8_t out[3]) const {
         const uint16_t brightest = in[0] > in[1] ? (in[0] > in[2] ? in[0] : in[2]) : (in[1] > in[2] ? in[1] : in[2]);
-        const linear_map &undo = undo_[brightest >> bucket_bits];
-        const int32_t scale = undo.scale, offset = undo.offset;
-        for (int c = 0; c < 3; ++c) {
-            const int32_t value = (int32_t(in[c]) * scale - offset + (1 << 17)) >> 18;
-            out[c] = uint8_t(value < 0 ? 0 : value > 255 ? 255 : value);
-        }
+        const channel_map &map = compression(brightest);
+        for (int c = 0; c < 3; ++c)
+            out[c] = compress_channel(in[c], map.scale[c], map.offset[c]);
+    }
+
+    static uint16_t expand_channel(uint8_t value, uint16_t scale, uint16_t offset) {
+        const uint32_t e = ((uint32_t(value) << 8) * scale >> 16) + offset;
+        return uint16_t(e > 65535 ? 65535 : e);
+    }
+    static uint8_t compress_channel(uint16_t value, uint16_t scale, uint16_t offset) {
+        const uint32_t scaled = uint32_t(value) * scale >> 16;
+        const uint32_t eighths = scaled > offset ? scaled - offset : 0;
+        const uint32_t level = (eighths + 4) >> 3;
+        return uint8_t(level > 255 ? 255 : level);
     }
 
 private:
-    static constexpr int bucket_bits = 3;
     static constexpr int buckets = 65536 >> bucket_bits;
 
     float intensity_ = 0, gamma_ = 1, colour_ = 1;
     bool active_ = false;
-    // Scale and offset side by side: one cache line per pixel's look-up.
-    struct linear_map {
-        int32_t scale, offset;
-    };
-    // expanded = (byte * scale + offset) / 256, by the brightest byte.
-    std::array<linear_map, 256> expand_{};
-    // byte = (expanded * scale - offset) / 2^18, by the brightest expanded
-    // channel's bucket.
-    std::array<linear_map, buckets> undo_{};
+    std::array<channel_map, 256> expand_{};
+    std::array<channel_map, buckets> undo_{};
 };
 
 } // namespace hostsim

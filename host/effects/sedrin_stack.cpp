@@ -2,11 +2,13 @@
 
 #include "portable_math.hpp"
 #include "sedrin_highlight.hpp"
+#include "sedrin_rows.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace hostsim {
@@ -176,120 +178,29 @@ void add_per_pixel(uint16_t *stack, const frame_view &frame, const lens_settings
     }
 }
 
-// The row's texels at columns u + shift (edges clamped) for u in [0, count),
-// expanded by the highlight tables into stack units, the fourth number the
-// full reach.
-void expand_row(const frame_view &frame, const highlight_tables &tables, uint32_t row, int shift, uint32_t count,
-                uint16_t *out) {
-    const uint8_t *texels = frame.rgba + size_t(row) * frame.width * 4;
-    // Columns u + shift inside the row for u in [inside_begin, inside_end).
-    const int64_t inside_begin = std::clamp<int64_t>(-int64_t(shift), 0, count);
-    const int64_t inside_end = std::clamp<int64_t>(int64_t(frame.width) - shift, inside_begin, count);
-    const auto expand_at = [&](int64_t u, const uint8_t *texel) {
-        tables.expand(texel, out + size_t(u) * 4);
-        out[size_t(u) * 4 + 3] = stack_unit;
-    };
-    for (int64_t u = 0; u < inside_begin; ++u)
-        expand_at(u, texels + size_t(clamp_index(int(u) + shift, int(frame.width))) * 4);
-    const uint8_t *inside = texels + (inside_begin + shift) * 4;
-    uint16_t *inside_out = out + size_t(inside_begin) * 4;
-    const size_t inside_count = size_t(inside_end - inside_begin);
-    for (size_t u = 0; u < inside_count; ++u) {
-        tables.expand(inside + u * 4, inside_out + u * 4);
-        inside_out[u * 4 + 3] = stack_unit;
+// The frame's rows as a band of the shifted stacking reads them: from the
+// frame itself, or, for the rows another band overwrites while this one may
+// still need them, from a copy taken before either band started.
+struct source_rows {
+    const uint8_t *frame;
+    size_t row_bytes;
+    int copied_begin = 0, copied_end = 0;
+    const uint8_t *copied = nullptr;
+
+    const uint8_t *row(int v) const {
+        if (v >= copied_begin && v < copied_end)
+            return copied + size_t(v - copied_begin) * row_bytes;
+        return frame + size_t(v) * row_bytes;
     }
-    for (int64_t u = inside_end; u < int64_t(count); ++u)
-        expand_at(u, texels + size_t(clamp_index(int(u) + shift, int(frame.width))) * 4);
-}
-
-// One row of the stack (RGB only) into bytes: compressed by the highlight
-// tables, or without highlights the plain scale the compilers vectorise.
-void show_row(const uint16_t *__restrict stack, uint8_t *__restrict texels, uint32_t width,
-              const highlight_tables &tables) {
-    if (!tables.active()) {
-        // byte = expanded / 28, rounded (exact for every multiple of 28).
-        constexpr uint16_t reciprocal = ((1u << 18) + stack_unit / 255 / 2) / (stack_unit / 255);
-        for (size_t i = 0; i < size_t(width) * 4; ++i) {
-            const uint32_t level = (uint32_t(stack[i]) * reciprocal + (1u << 17)) >> 18;
-            texels[i] = uint8_t(level > 255 ? 255 : level);
-        }
-    } else {
-        for (size_t u = 0; u < width; ++u)
-            tables.compress(stack + u * 4, texels + u * 4);
-    }
-    // Alpha full, four bytes at a time (the mask is built from bytes, so it
-    // holds on either byte order).
-    const uint8_t opaque_bytes[4] = {0, 0, 0, 255};
-    uint32_t opaque = 0;
-    std::memcpy(&opaque, opaque_bytes, 4);
-    for (size_t u = 0; u < width; ++u) {
-        uint32_t texel = 0;
-        std::memcpy(&texel, texels + u * 4, 4);
-        texel |= opaque;
-        std::memcpy(texels + u * 4, &texel, 4);
-    }
-}
-
-// An expanded row (count + 1 texels) interpolated horizontally between each
-// texel and the next, fraction in 1/128 (16-bit operands, 32-bit products:
-// the widening multiply vector units have).
-void interpolate_row(const uint16_t *__restrict expanded, uint32_t fraction, size_t numbers,
-                     uint16_t *__restrict out) {
-    const uint16_t right = uint16_t(fraction), left = uint16_t(fraction_one - fraction);
-    for (size_t i = 0; i < numbers; ++i)
-        out[i] = uint16_t((uint32_t(expanded[i]) * left + uint32_t(expanded[i + 4]) * right + fraction_one / 2) >>
-                          fraction_bits);
-}
-
-// Without highlights the expansion is a plain scale, folded into the
-// horizontal interpolation: the row's bytes at columns u + shift (edges
-// clamped, alpha full) for u in [0, width], then interpolated straight from
-// the bytes.
-void gather_row(const frame_view &frame, uint32_t row, int shift, uint8_t *out) {
-    const uint8_t *texels = frame.rgba + size_t(row) * frame.width * 4;
-    const int64_t count = int64_t(frame.width) + 1;
-    const int64_t inside_begin = std::clamp<int64_t>(-int64_t(shift), 0, count);
-    const int64_t inside_end = std::clamp<int64_t>(int64_t(frame.width) - shift, inside_begin, count);
-    for (int64_t u = 0; u < count; ++u) {
-        if (u == inside_begin && inside_end > inside_begin) {
-            std::memcpy(out + u * 4, texels + (u + shift) * 4, size_t(inside_end - inside_begin) * 4);
-            u = inside_end - 1;
-            continue;
-        }
-        std::memcpy(out + u * 4, texels + size_t(clamp_index(int(u) + shift, int(frame.width))) * 4, 4);
-    }
-    for (int64_t u = 0; u < count; ++u)
-        out[u * 4 + 3] = 255;
-}
-
-void interpolate_bytes(const uint8_t *__restrict bytes, uint32_t fraction, size_t numbers, uint16_t *__restrict out) {
-    constexpr uint32_t per_level = stack_unit / 255;
-    const uint16_t right = uint16_t(per_level * fraction), left = uint16_t(per_level * (fraction_one - fraction));
-    for (size_t i = 0; i < numbers; ++i)
-        out[i] = uint16_t((uint32_t(bytes[i]) * left + uint32_t(bytes[i + 4]) * right + fraction_one / 2) >>
-                          fraction_bits);
-}
-
-// The stack row moved toward the row interpolated vertically between upper
-// and lower: one weighted sum of three, weights in 1/65536 summing to one.
-struct row_blend {
-    uint16_t keep, upper, lower;
 };
 
-void blend_rows(uint16_t *__restrict stack, const uint16_t *__restrict upper, const uint16_t *__restrict lower,
-                const row_blend &w, size_t numbers) {
-    for (size_t i = 0; i < numbers; ++i)
-        stack[i] = uint16_t((uint32_t(stack[i]) * w.keep + uint32_t(upper[i]) * w.upper + uint32_t(lower[i]) * w.lower +
-                             32768u) >> 16);
-}
+// One sub-pixel shift of the whole frame: whole pixels and 1/128 fractions.
+struct frame_shift {
+    int whole_x = 0, whole_y = 0;
+    uint32_t fraction_x = 0, fraction_y = 0;
+};
 
-// The whole frame shifted by one sub-pixel amount, blended into the stack and
-// shown, row by row in place. Each output row reads two source rows, each
-// expanded and interpolated horizontally once into a row buffer; rows are
-// walked in the direction of the shift so that a source row is read before
-// its own output overwrites it.
-void stack_and_show_shifted(uint16_t *stack, const frame_view &frame, const highlight_tables &tables, float source_x,
-                            float source_y, float share) {
+frame_shift split_shift(float source_x, float source_y) {
     const auto split = [](float position, int &whole, uint32_t &fraction) {
         const float floor = std::floor(position);
         whole = int(floor);
@@ -299,47 +210,123 @@ void stack_and_show_shifted(uint16_t *stack, const frame_view &frame, const high
             fraction = 0;
         }
     };
-    int shift_x = 0, shift_y = 0;
-    uint32_t fx = 0, fy = 0;
-    split(source_x, shift_x, fx);
-    split(source_y, shift_y, fy);
-    // The new sample's share in 1/65536, below one so the weights fit 16 bits
-    // (the stack is empty when a sample takes all of it).
-    const uint32_t taken = std::clamp<uint32_t>(uint32_t(std::clamp(share, 0.0f, 1.0f) * 65536.0f + 0.5f), 1, 65535);
-    const uint32_t upper = (taken * (fraction_one - fy) + fraction_one / 2) >> fraction_bits;
-    const row_blend weights{uint16_t(65536 - taken), uint16_t(upper), uint16_t(taken - upper)};
+    frame_shift shift;
+    split(source_x, shift.whole_x, shift.fraction_x);
+    split(source_y, shift.whole_y, shift.fraction_y);
+    return shift;
+}
 
-    const size_t numbers = size_t(frame.width) * 4;
-    std::vector<uint16_t> expanded((frame.width + 1) * size_t(4));
-    std::vector<uint8_t> gathered((frame.width + 1) * size_t(4));
-    std::vector<uint16_t> buffers[2] = {std::vector<uint16_t>(numbers), std::vector<uint16_t>(numbers)};
-    int held[2] = {-1, -1};
-    const auto source_row = [&](int row, int keep) -> const uint16_t * {
-        for (int b = 0; b < 2; ++b)
-            if (held[b] == row)
-                return buffers[b].data();
-        const int b = held[0] == keep ? 1 : 0;
-        if (tables.active()) {
-            expand_row(frame, tables, uint32_t(row), shift_x, frame.width + 1, expanded.data());
-            interpolate_row(expanded.data(), fx, numbers, buffers[b].data());
-        } else {
-            gather_row(frame, uint32_t(row), shift_x, gathered.data());
-            interpolate_bytes(gathered.data(), fx, numbers, buffers[b].data());
+// The rows [begin, end) of the frame shifted, blended into the stack and
+// shown, in place. Each output row reads two source rows, each expanded and
+// interpolated horizontally once into a row buffer; rows are walked in the
+// direction of the shift so that a source row is read before its own output
+// overwrites it.
+class band_stacker {
+public:
+    band_stacker(uint16_t *stack, const frame_view &frame, const highlight_tables &tables, const frame_shift &shift,
+                 blend_share share)
+        : stack_(stack), frame_(frame), tables_(tables), kernels_(fastest_row_kernels()), shift_(shift),
+          share_(share), across_(lerp_weights::of_fraction(shift.fraction_x, fraction_bits)),
+          down_(lerp_weights::of_fraction(shift.fraction_y, fraction_bits)), numbers_(size_t(frame.width) * 4),
+          gathered_(numbers_ + 4), buffers_{std::vector<uint16_t>(numbers_), std::vector<uint16_t>(numbers_)} {}
+
+    void run(const source_rows &rows, int begin, int end) {
+        const int height = int(frame_.height);
+        const bool downward = shift_.whole_y >= 0;
+        held_[0] = held_[1] = -1;
+        for (int step = begin; step < end; ++step) {
+            const int v = downward ? step : end - 1 - (step - begin);
+            const int row0 = clamp_index(v + shift_.whole_y, height), row1 = clamp_index(v + shift_.whole_y + 1, height);
+            const uint16_t *upper = source_row(rows, row0, row1);
+            const uint16_t *lower = down_.interpolates() ? source_row(rows, row1, row0) : upper;
+            kernels_.blend_row(stack_ + size_t(v) * numbers_, upper, lower, down_, share_, tables_, frame_.width,
+                               frame_.rgba + size_t(v) * numbers_);
         }
-        held[b] = row;
-        return buffers[b].data();
-    };
-    const int height = int(frame.height);
-    const bool downward = shift_y >= 0;
-    for (int step = 0; step < height; ++step) {
-        const int v = downward ? step : height - 1 - step;
-        const int row0 = clamp_index(v + shift_y, height), row1 = clamp_index(v + shift_y + 1, height);
-        const uint16_t *a = source_row(row0, row1);
-        const uint16_t *b = source_row(row1, row0);
-        uint16_t *out = stack + size_t(v) * numbers;
-        blend_rows(out, a, b, weights, numbers);
-        show_row(out, frame.rgba + size_t(v) * numbers, frame.width, tables);
     }
+
+private:
+    // Source row `row` expanded and interpolated horizontally, in one of the
+    // two buffers (not the one holding row `keep`).
+    const uint16_t *source_row(const source_rows &rows, int row, int keep) {
+        for (int b = 0; b < 2; ++b)
+            if (held_[b] == row)
+                return buffers_[b].data();
+        const int b = held_[0] == keep ? 1 : 0;
+        kernels_.expand_row(shifted_texels(rows.row(row)), frame_.width, tables_, across_, buffers_[b].data());
+        held_[b] = row;
+        return buffers_[b].data();
+    }
+
+    // The row's texels at columns u + shift for u in [0, width] (edges
+    // clamped): straight from the row when all are inside it, else gathered.
+    const uint8_t *shifted_texels(const uint8_t *texels) {
+        const int64_t count = int64_t(frame_.width) + 1, shift = shift_.whole_x;
+        const int64_t inside_begin = std::clamp<int64_t>(-shift, 0, count);
+        const int64_t inside_end = std::clamp<int64_t>(int64_t(frame_.width) - shift, inside_begin, count);
+        if (inside_begin == 0 && inside_end == count)
+            return texels + shift * 4;
+        uint8_t *out = gathered_.data();
+        std::memcpy(out + inside_begin * 4, texels + (inside_begin + shift) * 4, size_t(inside_end - inside_begin) * 4);
+        for (int64_t u = 0; u < inside_begin; ++u)
+            std::memcpy(out + u * 4, texels, 4);
+        const uint8_t *last = texels + size_t(frame_.width - 1) * 4;
+        for (int64_t u = inside_end; u < count; ++u)
+            std::memcpy(out + u * 4, last, 4);
+        return out;
+    }
+
+    uint16_t *stack_;
+    frame_view frame_;
+    const highlight_tables &tables_;
+    const row_kernels &kernels_;
+    frame_shift shift_;
+    blend_share share_;
+    lerp_weights across_, down_;
+    size_t numbers_;
+    std::vector<uint8_t> gathered_;
+    std::vector<uint16_t> buffers_[2];
+    int held_[2] = {-1, -1};
+};
+
+// The whole frame shifted, blended into the stack and shown, in two bands of
+// rows on two threads. The band walked first reads rows of the other band
+// near their border, which that band overwrites: those are copied first.
+void stack_and_show_shifted(uint16_t *stack, const frame_view &frame, const highlight_tables &tables, float source_x,
+                            float source_y, float share) {
+    const frame_shift shift = split_shift(source_x, source_y);
+    const blend_share take{
+        std::clamp<uint32_t>(uint32_t(std::clamp(share, 0.0f, 1.0f) * float(share_one) + 0.5f), 1, share_one)};
+    const int height = int(frame.height), middle = height / 2;
+    const size_t row_bytes = size_t(frame.width) * 4;
+    source_rows rows{frame.rgba, row_bytes};
+    band_stacker first(stack, frame, tables, shift, take);
+    if (middle == 0) {
+        first.run(rows, 0, height);
+        return;
+    }
+    // Walking down, the upper band reads rows down to middle + shift; walking
+    // up, the lower band reads rows up from middle + shift.
+    source_rows upper_rows = rows, lower_rows = rows;
+    source_rows &reader = shift.whole_y >= 0 ? upper_rows : lower_rows;
+    const int64_t reach = int64_t(middle) + shift.whole_y;
+    reader.copied_begin = shift.whole_y >= 0 ? middle : int(std::clamp<int64_t>(reach, 0, middle));
+    reader.copied_end = shift.whole_y >= 0 ? int(std::clamp<int64_t>(reach + 1, middle, height)) : middle;
+    std::vector<uint8_t> copied(size_t(reader.copied_end - reader.copied_begin) * row_bytes);
+    if (!copied.empty())
+        std::memcpy(copied.data(), frame.rgba + size_t(reader.copied_begin) * row_bytes, copied.size());
+    reader.copied = copied.data();
+
+    band_stacker second(stack, frame, tables, shift, take);
+    std::thread lower([&] { second.run(lower_rows, middle, height); });
+    first.run(upper_rows, 0, middle);
+    lower.join();
+}
+
+void show_rows(const uint16_t *stack, const frame_view &frame, const highlight_tables &tables) {
+    const row_kernels &kernels = fastest_row_kernels();
+    for (uint32_t v = 0; v < frame.height; ++v)
+        kernels.show_row(stack + size_t(v) * frame.width * 4, frame.width, tables,
+                         frame.rgba + size_t(v) * frame.width * 4);
 }
 
 } // namespace
@@ -374,9 +361,7 @@ void show_stack(const uint16_t *stack, const frame_view &frame, const lens_setti
     // Corner darkening keeps the average over every sample, a stopped one
     // counting as black; without it each pixel averages only what reached it.
     if (!(lens.cateye_enabled && lens.cateye_no_vignetting)) {
-        for (uint32_t v = 0; v < frame.height; ++v)
-            show_row(stack + size_t(v) * frame.width * 4, frame.rgba + size_t(v) * frame.width * 4, frame.width,
-                     tables);
+        show_rows(stack, frame, tables);
         return;
     }
     for (size_t i = 0; i < pixels; ++i) {
