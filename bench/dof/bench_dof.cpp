@@ -2,6 +2,10 @@
 // set, each printed with the ratio it is judged by.
 //
 // Speed, at N = 131072 points and 80 directions per iteration:
+//   - the iteration against the baseline (the iteration before its
+//     speed-up, baseline_sot_iteration.cpp) in the same run: at least 1.8
+//     times faster on two threads, 1.5 times on one; every point the same
+//     to the bit on three inputs; less working memory.
 //   - memory-copy bandwidth and a compute-bound calibration loop on one and
 //     two threads. The second core of a small machine is often busy with
 //     other work; two-thread figures count only when the calibration loop
@@ -19,6 +23,7 @@
 //   - every power-of-two prefix of the built-in set from 256 to 131072
 //     against a golden-angle spiral of the same size on the same 12-bit grid:
 //     at most 1.5 times.
+#include "baseline_sot_iteration.hpp"
 #include "disk_projection.hpp"
 #include "parallel_for.hpp"
 #include "point_set.hpp"
@@ -71,23 +76,43 @@ std::vector<float2> golden_spiral(size_t n, bool quantised) {
     return points;
 }
 
+size_t sort_blocks() { return size_t(std::max(2, dof::parallel_block_count())); }
+
 // The arrays of one optimisation, allocated once as the plug-in does.
 struct optimisation {
+    std::vector<float2> points;
+    std::vector<float> target;
+    dof::sot_workspace workspace;
+    uint32_t counter = 0;
+
+    explicit optimisation(std::vector<float2> start) : points(std::move(start)), target(points.size()) {
+        workspace.allocate(points.size(), sort_blocks());
+        dof::build_target_table(target);
+    }
+    void iterate(const dof::sot_options &options = {}) {
+        dof::sot_iteration(workspace.arrays(points, target), dof::sot_directions(counter++), options);
+    }
+    size_t working_bytes() const { return workspace.bytes(); }
+};
+
+// The same with the iteration before its speed-up, the baseline.
+struct baseline_optimisation {
     std::vector<float2> points;
     std::vector<float> target;
     std::vector<keyed_pair> keys, scratch;
     std::vector<float> displacement;
     uint32_t counter = 0;
 
-    explicit optimisation(std::vector<float2> start)
-        : points(std::move(start)), target(points.size()),
-          keys(points.size() * size_t(std::max(2, dof::parallel_block_count()))),
-          scratch(points.size() * size_t(std::max(2, dof::parallel_block_count()))),
-          displacement(points.size() * dof::sot_direction_count) {
+    explicit baseline_optimisation(std::vector<float2> start)
+        : points(std::move(start)), target(points.size()), keys(points.size() * sort_blocks()),
+          scratch(points.size() * sort_blocks()), displacement(points.size() * dof::sot_direction_count) {
         dof::build_target_table(target);
     }
     void iterate(const dof::sot_options &options = {}) {
-        dof::sot_iteration({points, target, keys, displacement, scratch}, dof::sot_directions(counter++), options);
+        baseline::sot_iteration({points, target, keys, displacement, scratch}, dof::sot_directions(counter++), options);
+    }
+    size_t working_bytes() const {
+        return (keys.size() + scratch.size()) * sizeof(keyed_pair) + displacement.size() * sizeof(float);
     }
 };
 
@@ -151,6 +176,14 @@ void sot_iteration_radix(benchmark::State &state) {
 }
 BENCHMARK(sot_iteration_radix)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+void sot_iteration_baseline(benchmark::State &state) {
+    thread_limit limit(int(state.range(0)));
+    baseline_optimisation run(random_disk_points(sot_points, 1));
+    for (auto _ : state) run.iterate();
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(sot_points * dof::sot_direction_count));
+}
+BENCHMARK(sot_iteration_baseline)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void sot_iteration_comparison(benchmark::State &state) {
     thread_limit limit(int(state.range(0)));
     optimisation run(random_disk_points(sot_points, 1));
@@ -210,8 +243,10 @@ void print_speed(recording_reporter &recorded, goal_printer &goals) {
     const double radix_1 = recorded.seconds["sot_iteration_radix/1"];
     const double radix_2 = recorded.seconds["sot_iteration_radix/2"];
     const double comparison_1 = recorded.seconds["sot_iteration_comparison/1"];
+    const double baseline_1 = recorded.seconds["sot_iteration_baseline/1"];
+    const double baseline_2 = recorded.seconds["sot_iteration_baseline/2"];
     if (copy_1 <= 0 || copy_2 <= 0 || compute_1 <= 0 || compute_2 <= 0 || radix_1 <= 0 || radix_2 <= 0 ||
-        comparison_1 <= 0) {
+        comparison_1 <= 0 || baseline_1 <= 0 || baseline_2 <= 0) {
         std::printf("\nSpeed summary skipped: run all benchmarks (no filter) to see it.\n");
         return;
     }
@@ -238,6 +273,76 @@ void print_speed(recording_reporter &recorded, goal_printer &goals) {
                 two_threads_count);
     goals.ratio("ns per point per direction, two threads", per_point_direction, "<=", 5.0, two_threads_count);
     goals.figure("parallel speed-up of the iteration", radix_1 / radix_2, "x");
+    goals.figure("baseline iteration, one thread", baseline_1 * 1e3, "ms");
+    goals.figure("baseline iteration, two threads", baseline_2 * 1e3, "ms");
+    goals.ratio("speed-up over the baseline, two threads", baseline_2 / radix_2, ">=", 1.8, two_threads_count);
+    goals.ratio("speed-up over the baseline, one thread", baseline_1 / radix_1, ">=", 1.5);
+    goals.figure("ns per point per direction, baseline, two threads",
+                 baseline_2 / double(sot_points * dof::sot_direction_count) * 1e9, "ns");
+}
+
+// The optimiser's working memory at N = 131072 (the arrays beside the
+// points and the target), with sort arrays for two blocks.
+void print_memory(goal_printer &goals) {
+    const std::vector<float2> start(sot_points, float2{0, 0});
+    const optimisation current(start);
+    const baseline_optimisation before(start);
+    std::printf("\nWorking memory at N = %zu, sort arrays for %zu blocks\n", sot_points, sort_blocks());
+    goals.figure("current iteration", double(current.working_bytes()) / double(1 << 20), "MiB");
+    goals.figure("baseline iteration", double(before.working_bytes()) / double(1 << 20), "MiB");
+    goals.ratio("current / baseline", double(current.working_bytes()) / double(before.working_bytes()), "<=", 1.0);
+}
+
+// Random disk points snapped to a coarse grid: many points share a
+// position, so many projections are equal and only the stable order of
+// equal keys decides their ranks.
+std::vector<float2> coarse_grid_points(size_t n) {
+    std::vector<float2> points = random_disk_points(n, 7);
+    for (float2 &p : points) p = {std::round(p.x * 16.0f) / 16.0f, std::round(p.y * 16.0f) / 16.0f};
+    return points;
+}
+
+std::vector<float2> built_in_points(size_t n) {
+    std::ifstream file(DOF_POINT_SET_FILE, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    dof::point_set set;
+    set.assign(bytes);
+    std::vector<float2> points;
+    set.append_prefix(std::min(n, set.size()), points);
+    return points;
+}
+
+bool bitwise_equal(const std::vector<float2> &a, const std::vector<float2> &b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float2)) == 0;
+}
+
+// Every point of the current iteration against the baseline's, after a few
+// iterations, on three inputs and on one and two threads.
+void print_identity(goal_printer &goals) {
+    constexpr int iterations = 4;
+    std::printf("\nCurrent iteration against the baseline, %d iterations at N = %zu\n", iterations, sot_points);
+    const struct {
+        const char *name;
+        std::vector<float2> points;
+    } inputs[] = {{"random disk points", random_disk_points(sot_points, 3)},
+                  {"coarse grid (many equal keys)", coarse_grid_points(sot_points)},
+                  {"built-in point set", built_in_points(sot_points)}};
+    for (const auto &input : inputs)
+        for (const int threads : {1, 2}) {
+            thread_limit limit(threads);
+            optimisation current(input.points);
+            baseline_optimisation before(input.points);
+            for (int i = 0; i < iterations; ++i) {
+                current.iterate();
+                before.iterate();
+            }
+            const bool same = bitwise_equal(current.points, before.points) && current.points.size() == sot_points;
+            char what[96];
+            std::snprintf(what, sizeof(what), "%s, %d thread%s", input.name, threads, threads == 1 ? "" : "s");
+            std::printf("  %-58s %12s  (goal: bit-identical: %s)\n", what, same ? "identical" : "DIFFERENT",
+                        same ? "met" : "NOT MET");
+            if (!same) goals.all_met = false;
+        }
 }
 
 void print_quality(goal_printer &goals) {
@@ -295,6 +400,8 @@ int main(int argc, char **argv) {
 
     goal_printer goals;
     print_speed(reporter, goals);
+    print_memory(goals);
+    print_identity(goals);
     print_quality(goals);
     std::printf("\n%s\n", goals.all_met ? "All counted goals met." : "Some counted goals NOT met.");
     return goals.all_met ? 0 : 1;

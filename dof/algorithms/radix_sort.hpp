@@ -7,9 +7,11 @@
 // values keep their input order. NaN values are not expected.
 //
 // The sort maps each float to an unsigned key with the same order, counts
-// the four key bytes in one read, and moves the pairs four times by one byte
-// each, least significant first, alternating between the array and a
-// scratch array of the same size.
+// the key's three digits (11, 11 and 10 bits) in one read, and moves the
+// pairs three times by one digit each, least significant first, alternating
+// between the array and a scratch array of the same size. Three passes of
+// 2048 buckets move the pairs one time fewer than four of 256, and the
+// counts still fit the first-level cache.
 //
 // The optimiser calls the pieces directly: it writes keyed pairs and counts
 // them while it projects, and takes each pair's rank in the last pass
@@ -50,36 +52,58 @@ struct keyed_pair {
     uint32_t index;
 };
 
-// Counts of each key byte's values over the pairs to be sorted. Callers that
-// write the pairs themselves count while they write, which saves a read.
-struct radix_histograms {
-    uint64_t counts[4][256];
+// The key's digits: bits 0-10, 11-21 and 22-31.
+inline constexpr int radix_digits = 3;
+inline constexpr unsigned radix_digit_shift[radix_digits] = {0, 11, 22};
+inline constexpr uint32_t radix_buckets = 2048;
 
-    void clear() { std::memset(counts, 0, sizeof(counts)); }
-    void add(uint32_t key) {
-        ++counts[0][key & 0xFFu];
-        ++counts[1][(key >> 8) & 0xFFu];
-        ++counts[2][(key >> 16) & 0xFFu];
-        ++counts[3][key >> 24];
+// Counts of each digit's values over the pairs to be sorted. Callers that
+// write the pairs themselves count while they write, which saves a read.
+//
+// The top digit (sign, exponent and one bit of mantissa) bunches up in a few
+// values, so consecutive keys often share its bucket, and each increment of
+// a single counter would wait for the previous one: it is counted in four
+// lanes by the key's position and folded when the counts become offsets.
+struct radix_histograms {
+    static constexpr uint32_t top_buckets = 1024;
+    uint32_t counts[radix_digits][radix_buckets];
+    uint32_t top_lanes[4][top_buckets];
+
+    void clear() {
+        std::memset(counts, 0, sizeof(counts));
+        std::memset(top_lanes, 0, sizeof(top_lanes));
+    }
+    void add(uint32_t key, size_t position) {
+        ++counts[0][key & 0x7FFu];
+        ++counts[1][(key >> 11) & 0x7FFu];
+        ++top_lanes[position & 3][key >> 22];
     }
 };
 
 namespace detail {
 
-// Moves every pair from source to its place in destination by one key byte;
-// offsets holds the exclusive prefix sums of that byte's counts and is
-// consumed. Scanning the source in order keeps equal bytes in order, which
+// Moves every pair from source to its place in destination by one digit;
+// offsets holds the exclusive prefix sums of that digit's counts and is
+// consumed. Scanning the source in order keeps equal digits in order, which
 // is what makes the whole sort stable.
-inline void scatter_by_byte(const keyed_pair *source, keyed_pair *destination, size_t count, unsigned shift,
-                            uint64_t offsets[256]) {
-    for (size_t i = 0; i < count; ++i) destination[offsets[(source[i].key >> shift) & 0xFFu]++] = source[i];
+inline void scatter_by_digit(const keyed_pair *source, keyed_pair *destination, size_t count, int digit,
+                             uint32_t offsets[radix_buckets]) {
+    const unsigned shift = radix_digit_shift[digit];
+    constexpr size_t ahead = 64;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            __builtin_prefetch(&destination[offsets[(source[i + ahead].key >> shift) & (radix_buckets - 1)]], 1);
+        destination[offsets[(source[i].key >> shift) & (radix_buckets - 1)]++] = source[i];
+    }
 }
 
 inline void counts_to_offsets(radix_histograms &histograms) {
+    for (uint32_t b = 0; b < radix_histograms::top_buckets; ++b)
+        for (const auto &lane : histograms.top_lanes) histograms.counts[2][b] += lane[b];
     for (auto &histogram : histograms.counts) {
-        uint64_t sum = 0;
-        for (uint64_t &bucket : histogram) {
-            const uint64_t n = bucket;
+        uint32_t sum = 0;
+        for (uint32_t &bucket : histogram) {
+            const uint32_t n = bucket;
             bucket = sum;
             sum += n;
         }
@@ -93,22 +117,47 @@ inline void counts_to_offsets(radix_histograms &histograms) {
 // of writing it back: a caller that only needs each pair's rank saves a
 // write and a read of the whole array. The arrays are left in an
 // unspecified order.
-template <class Place>
+template <class Place, class Prefetch>
 void radix_sort_ranked(std::span<keyed_pair> pairs, std::span<keyed_pair> scratch, radix_histograms &histograms,
-                       Place &&place) {
+                       Place &&place, Prefetch &&prefetch) {
     ADDON_ASSERT(scratch.size() >= pairs.size(), "scratch holds every pair");
+    ADDON_ASSERT(pairs.size() <= UINT32_MAX, "counts fit 32 bits");
     const size_t count = pairs.size();
     detail::counts_to_offsets(histograms);
     keyed_pair *array = pairs.data();
     keyed_pair *temporary = scratch.data();
-    detail::scatter_by_byte(array, temporary, count, 0, histograms.counts[0]);
-    detail::scatter_by_byte(temporary, array, count, 8, histograms.counts[1]);
-    detail::scatter_by_byte(array, temporary, count, 16, histograms.counts[2]);
-    uint64_t *offsets = histograms.counts[3];
-    for (size_t i = 0; i < count; ++i) {
-        const keyed_pair pair = temporary[i];
-        place(size_t(offsets[pair.key >> 24]++), radix_value(pair.key), pair.index);
+    detail::scatter_by_digit(array, temporary, count, 0, histograms.counts[0]);
+    detail::scatter_by_digit(temporary, array, count, 1, histograms.counts[1]);
+    // Two pairs a step, both ranks read before either count is written, so
+    // that pairs of the same bucket (frequent, see radix_histograms) wait
+    // on each other half as often.
+    uint32_t *offsets = histograms.counts[2];
+    constexpr size_t ahead = 64;
+    size_t i = 0;
+    for (; i + 1 < count; i += 2) {
+        const keyed_pair a = array[i], b = array[i + 1];
+        if (i + ahead + 1 < count) {
+            prefetch(array[i + ahead].index);
+            prefetch(array[i + ahead + 1].index);
+        }
+        const uint32_t bucket_a = a.key >> radix_digit_shift[2], bucket_b = b.key >> radix_digit_shift[2];
+        const uint32_t rank_a = offsets[bucket_a];
+        const uint32_t rank_b = offsets[bucket_b] + (bucket_a == bucket_b ? 1u : 0u);
+        offsets[bucket_a] = rank_a + 1;
+        offsets[bucket_b] = rank_b + 1;
+        place(size_t(rank_a), radix_value(a.key), a.index);
+        place(size_t(rank_b), radix_value(b.key), b.index);
     }
+    for (; i < count; ++i) {
+        const keyed_pair pair = array[i];
+        place(size_t(offsets[pair.key >> radix_digit_shift[2]]++), radix_value(pair.key), pair.index);
+    }
+}
+
+template <class Place>
+void radix_sort_ranked(std::span<keyed_pair> pairs, std::span<keyed_pair> scratch, radix_histograms &histograms,
+                       Place &&place) {
+    radix_sort_ranked(pairs, scratch, histograms, place, [](uint32_t) {});
 }
 
 // Sorts pairs in place, with zero-filled temporary arrays of its own.

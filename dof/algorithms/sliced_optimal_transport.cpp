@@ -59,9 +59,7 @@ bool sot_optimizer::stop_worker() {
 
 void sot_optimizer::release_arrays() {
     work_ = {};
-    displacement_ = {};
-    keys_ = {};
-    scratch_ = {};
+    workspace_.release();
     target_ = {};
 }
 
@@ -91,7 +89,7 @@ void sot_optimizer::run(size_t iterations) {
             build_target_table(target_);
             target_ready_ = true;
         }
-        const sot_arrays arrays{work_, target_, keys_, displacement_, scratch_};
+        const sot_arrays arrays = workspace_.arrays(work_, target_);
         for (size_t i = 0; i < iterations; ++i) {
             if (cancel_.load()) return; // cancelled runs never report done
             const auto directions = sot_directions(direction_counter_.load());
@@ -121,11 +119,8 @@ bool sot_optimizer::poll(std::vector<float2> &points, size_t iterations) {
         done_.exchange(true);
         try {
             // Sort arrays for every block the parallel loops may use.
-            const size_t sort_entries = count * size_t(parallel_block_count());
             work_ = points;
-            displacement_.assign(count * sot_direction_count, 0.0f);
-            keys_.assign(sort_entries, keyed_pair{0, 0});
-            scratch_.assign(sort_entries, keyed_pair{0, 0});
+            workspace_.allocate(count, size_t(parallel_block_count()));
             target_.assign(count, 0.0f);
         } catch (const std::bad_alloc &) {
             release_arrays();

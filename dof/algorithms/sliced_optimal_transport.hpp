@@ -18,7 +18,7 @@
 #pragma once
 
 #include "float2.hpp"
-#include "radix_sort.hpp"
+#include "sot_iteration.hpp"
 
 #include <atomic>
 #include <cstdint>
@@ -68,9 +68,7 @@ private:
 
     sot_thread_hooks hooks_;
     std::vector<float2> work_;
-    std::vector<float> displacement_;
-    std::vector<keyed_pair> keys_;
-    std::vector<keyed_pair> scratch_;
+    sot_workspace workspace_;
     std::vector<float> target_;
     bool target_ready_ = false;   // target_ holds the table for its size
     // Written by the worker during a run, by the render thread otherwise;

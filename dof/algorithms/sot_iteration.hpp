@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace dof {
 
@@ -27,17 +28,34 @@ std::array<float2, sot_direction_count> sot_directions(uint32_t counter);
 // least as many pairs.
 using sot_sort_function = void (*)(std::span<keyed_pair> pairs, std::span<keyed_pair> scratch);
 
-// The arrays of one optimisation, N = points.size(), D directions:
+// The arrays of one optimisation, N = points.size():
 // - target: N sorted target positions (build_target_table);
-// - displacement: N·D wanted moves, entry k·N + i for direction k, point i;
 // - keys and scratch: one slice of N pairs per parallel block each (at
-//   least one): the projections of the direction a block is sorting.
+//   least one): the projections of the direction a block is sorting;
+// - displacement: one slice of N wanted moves per parallel block, entry i
+//   for point i, of the direction the block sorted last;
+// - sums: 2·N, each point's moves summed over the directions so far, x
+//   then y.
 struct sot_arrays {
     std::span<float2> points;
     std::span<const float> target;
     std::span<keyed_pair> keys;
     std::span<float> displacement;
     std::span<keyed_pair> scratch;
+    std::span<float> sums;
+};
+
+// Owns the arrays of iterations over N points with up to `blocks` parallel
+// blocks (parallel_block_count() for the most the loops use).
+struct sot_workspace {
+    std::vector<keyed_pair> keys, scratch;
+    std::vector<float> displacement, sums;
+
+    // Sizes the arrays (may throw std::bad_alloc); blocks at least 1.
+    void allocate(size_t count, size_t blocks);
+    void release();
+    sot_arrays arrays(std::span<float2> points, std::span<const float> target);
+    size_t bytes() const;
 };
 
 struct sot_options {
@@ -56,8 +74,10 @@ struct sot_options {
     float step_scale = 1.0f;
 };
 
-// Runs one iteration over the given directions: phase 1 is a parallel loop
-// over directions, phase 2 a parallel loop over points.
+// Runs one iteration over the given directions: for each group of as many
+// directions as there are parallel blocks, a parallel loop sorting one
+// direction a block, then a parallel loop over points adding the group's
+// moves in direction order; at the end every point moves by its sum.
 void sot_iteration(const sot_arrays &arrays, std::span<const float2> directions, const sot_options &options = {});
 
 } // namespace dof

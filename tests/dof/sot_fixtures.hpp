@@ -37,19 +37,18 @@ inline bool bitwise_equal(const std::vector<dof::float2> &a, const std::vector<d
 struct optimisation {
     std::vector<dof::float2> points;
     std::vector<float> target;
-    std::vector<dof::keyed_pair> keys, scratch;
-    std::vector<float> displacement;
+    dof::sot_workspace workspace;
     uint32_t counter = 0;
 
     explicit optimisation(std::vector<dof::float2> start, size_t sort_blocks = 2)
-        : points(std::move(start)), target(points.size()), keys(points.size() * sort_blocks),
-          scratch(points.size() * sort_blocks), displacement(points.size() * dof::sot_direction_count) {
+        : points(std::move(start)), target(points.size()) {
+        workspace.allocate(points.size(), sort_blocks);
         dof::build_target_table(target);
     }
 
     const std::vector<dof::float2> &run(size_t iterations, const dof::sot_options &options = {}) {
         for (size_t i = 0; i < iterations; ++i)
-            dof::sot_iteration({points, target, keys, displacement, scratch}, dof::sot_directions(counter++), options);
+            dof::sot_iteration(workspace.arrays(points, target), dof::sot_directions(counter++), options);
         return points;
     }
 };

@@ -80,8 +80,7 @@ std::vector<float2> build_progressive_points(size_t count) {
     std::vector<float2> points;
     points.reserve(count);
     std::vector<float> target;
-    std::vector<dof::keyed_pair> keys, scratch;
-    std::vector<float> displacement;
+    dof::sot_workspace workspace;
     const size_t blocks = size_t(dof::parallel_block_count());
     uint32_t direction_counter = 0;
 
@@ -93,11 +92,9 @@ std::vector<float2> build_progressive_points(size_t count) {
 
         target.resize(size);
         for (size_t r = 0; r < size; ++r) target[r] = float(portable_disk_quantile((double(r) + 0.5) / double(size)));
-        keys.assign(size * blocks, dof::keyed_pair{0, 0});
-        displacement.assign(size * dof::sot_direction_count, 0.0f);
-        scratch.assign(size * blocks, dof::keyed_pair{0, 0});
+        workspace.allocate(size, blocks);
 
-        const dof::sot_arrays arrays{points, target, keys, displacement, scratch};
+        const dof::sot_arrays arrays = workspace.arrays(points, target);
         dof::sot_options options;
         options.first_movable = fixed;
         options.fused_projection = false;
