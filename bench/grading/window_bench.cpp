@@ -7,15 +7,25 @@
 //                          toolkit's demo window ("Dear ImGui Demo", its
 //                          top-level sections open, as tall) is drawn after it
 //
-// Counters per frame: window_us and demo_us (drawing time of each),
-// ratio_to_demo (window / demo; goal at most 1.0) and allocations (heap
-// allocations made while the plug-in draws; goal 0). The toolkit allocates
-// through its own allocator (malloc), so only the plug-in's operator new
-// calls (and the fake host's, which makes none) are counted.
+// The demo window is drawn in turns under two styles: on even frames with
+// the frame rounding and frame border the grading window's theme gives its
+// framed widgets, on odd frames under the context's default style (square,
+// borderless frames). The first is the reference of the goal: it measures
+// the window's own code against the toolkit's, not the cost of rounded,
+// bordered frames the window's look requires. The second is reported too.
+//
+// Counters per frame: window_us (drawing time of the window, every frame),
+// demo_us and default_style_demo_us (the demo's, on its frames),
+// ratio_to_demo (window / demo; goal at most 1.0), ratio_to_default_style_demo
+// (window / default-style demo) and allocations (heap allocations made while
+// the plug-in draws; goal 0). The toolkit allocates through its own
+// allocator (malloc), so only the plug-in's operator new calls (and the fake
+// host's, which makes none) are counted.
 //
 // This program is the host: it exports the host functions the plug-in looks
 // up, hands out the simulator's toolkit table, loads the module and raises
 // its events on a fake device and runtime with the companion effect.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -37,6 +47,7 @@
 #include "os.hpp"
 #include "overlay.hpp"
 #include "overlay_fonts.hpp"
+#include "window_theme.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -131,6 +142,8 @@ private:
     rs::on_runtime_event draw_overlay_ = nullptr;
 };
 
+enum class demo_style { theme_frames, default_style };
+
 // One toolkit context as the host keeps it, with the overlay's font.
 class toolkit_context {
 public:
@@ -155,11 +168,21 @@ public:
     }
     void end_frame() { ImGui::Render(); }
 
-    // The demo window, placed beside the grading window and as tall.
-    void draw_demo_window() {
+    // The demo window, placed beside the grading window and as tall. With
+    // theme_frames its frames are rounded and bordered as the grading
+    // window's theme makes its own; the context's style is restored after.
+    void draw_demo_window(demo_style look) {
+        ImGuiStyle &style = ImGui::GetStyle();
+        const float default_rounding = style.FrameRounding, default_border = style.FrameBorderSize;
+        if (look == demo_style::theme_frames) {
+            style.FrameRounding = grading::theme_frame_rounding;
+            style.FrameBorderSize = grading::theme_frame_border_size;
+        }
         ImGui::SetNextWindowPos(ImVec2(600.0f, 10.0f), ImGuiCond_Always);
         ImGui::SetNextWindowSize(ImVec2(550.0f, display_height - 20.0f), ImGuiCond_Always);
         ImGui::ShowDemoWindow(nullptr);
+        style.FrameRounding = default_rounding;
+        style.FrameBorderSize = default_border;
     }
 
     // Opens the demo window's top-level sections (their nested trees stay
@@ -180,37 +203,51 @@ private:
 void grading_window_frame(benchmark::State &bench) {
     toolkit_context toolkit;
     loaded_plugin plugin;
-    // Two frames to place both windows and open the demo's sections.
-    for (int frame = 0; frame < 3; ++frame) {
+    // Frames to place both windows and open the demo's sections, then one
+    // of each demo style.
+    for (int frame = 0; frame < 4; ++frame) {
         toolkit.begin_frame();
         plugin.draw_window();
-        toolkit.draw_demo_window();
+        toolkit.draw_demo_window(frame % 2 == 0 ? demo_style::theme_frames : demo_style::default_style);
         toolkit.end_frame();
         if (frame == 0)
             toolkit.open_demo_sections();
     }
 
-    clock_type::duration window_time{}, demo_time{};
+    clock_type::duration window_time{};
+    std::array<clock_type::duration, 2> demo_time{};   // by demo_style
+    std::array<size_t, 2> demo_frames{};
     size_t window_allocations = 0;
+    size_t frame = 0;
     for (auto _ : bench) {
+        const size_t look = frame++ % 2;
         toolkit.begin_frame();
         const size_t allocations_before = heap_allocations.load(std::memory_order_relaxed);
         const clock_type::time_point start = clock_type::now();
         plugin.draw_window();
         const clock_type::time_point window_done = clock_type::now();
         window_allocations += heap_allocations.load(std::memory_order_relaxed) - allocations_before;
-        toolkit.draw_demo_window();
+        toolkit.draw_demo_window(demo_style(look));
         const clock_type::time_point demo_done = clock_type::now();
         toolkit.end_frame();
         window_time += window_done - start;
-        demo_time += demo_done - window_done;
+        demo_time[look] += demo_done - window_done;
+        ++demo_frames[look];
     }
+    const auto microseconds_per_frame = [](clock_type::duration time, size_t frames) {
+        return std::chrono::duration<double, std::micro>(time).count() / double(std::max<size_t>(frames, 1));
+    };
     const double frames = double(bench.iterations());
-    const double window_us = std::chrono::duration<double, std::micro>(window_time).count() / frames;
-    const double demo_us = std::chrono::duration<double, std::micro>(demo_time).count() / frames;
+    const double window_us = microseconds_per_frame(window_time, bench.iterations());
+    const double demo_us = microseconds_per_frame(demo_time[size_t(demo_style::theme_frames)],
+                                                  demo_frames[size_t(demo_style::theme_frames)]);
+    const double default_style_demo_us = microseconds_per_frame(demo_time[size_t(demo_style::default_style)],
+                                                                demo_frames[size_t(demo_style::default_style)]);
     bench.counters["window_us"] = window_us;
     bench.counters["demo_us"] = demo_us;
+    bench.counters["default_style_demo_us"] = default_style_demo_us;
     bench.counters["ratio_to_demo"] = window_us / demo_us;
+    bench.counters["ratio_to_default_style_demo"] = window_us / default_style_demo_us;
     bench.counters["allocations"] = double(window_allocations) / frames;
 }
 BENCHMARK(grading_window_frame)->Unit(benchmark::kMicrosecond);

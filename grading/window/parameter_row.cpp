@@ -31,7 +31,7 @@ void draw_parameter_row(const window_frame &frame, const parameter_definition &r
 
     // Right-aligned: every label ends where the widest one would.
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + label_column - label_width);
-    ImGui::Text("%s", row.label);
+    ImGui::TextUnformatted(row.label, nullptr);
     ImGui::SameLine(0.0f, -1.0f);
 
     ImGui::PushItemWidth(slider_width);
@@ -43,12 +43,16 @@ void draw_parameter_row(const window_frame &frame, const parameter_definition &r
     ImGui::SameLine(0.0f, -1.0f);
     ImGui::PushItemWidth(number_width);
     ImGui::PushID("Drag");
+    // Grey at the initial value; otherwise the text keeps the theme's colour,
+    // so there is nothing to push.
     const bool at_default = variable.values[0] == variable.initial_values[0];
-    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(at_default ? ImGuiCol_TextDisabled : ImGuiCol_Text));
+    if (at_default)
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
     bind_float(variable, [&](float *value) {
         return ImGui::DragFloat("##", value, row.speed, row.min, row.max, row.format, 0);
     });
-    ImGui::PopStyleColor(1);
+    if (at_default)
+        ImGui::PopStyleColor(1);
     ImGui::PopID();
     ImGui::PopItemWidth();
     ImGui::EndGroup();

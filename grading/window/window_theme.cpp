@@ -64,9 +64,9 @@ struct theme_variable {
 constexpr std::array<theme_variable, 8> theme_variables{{
     {ImGuiStyleVar_WindowBorderSize, 0.0f},
     {ImGuiStyleVar_ChildBorderSize, 1.0f},
-    {ImGuiStyleVar_FrameBorderSize, 1.0f},
+    {ImGuiStyleVar_FrameBorderSize, theme_frame_border_size},
     {ImGuiStyleVar_WindowRounding, 0.0f},
-    {ImGuiStyleVar_FrameRounding, 3.0f},
+    {ImGuiStyleVar_FrameRounding, theme_frame_rounding},
     {ImGuiStyleVar_TabBarBorderSize, 0.0f},
     {ImGuiStyleVar_ScrollbarSize, 6.0f},
     {ImGuiStyleVar_ScrollbarRounding, 0.0f},

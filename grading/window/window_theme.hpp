@@ -5,6 +5,11 @@
 
 namespace grading {
 
+// The frame shape the theme gives every framed widget; the window's look
+// needs both (the benchmark draws its reference under the same).
+inline constexpr float theme_frame_rounding = 3.0f;
+inline constexpr float theme_frame_border_size = 1.0f;
+
 void push_window_theme();
 // Pops exactly what push_window_theme pushed.
 void pop_window_theme();
