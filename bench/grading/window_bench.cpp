@@ -7,11 +7,21 @@
 //                          toolkit's demo window ("Dear ImGui Demo", its
 //                          top-level sections open, as tall) is drawn after it
 //
+//   curve_drag_frame       one frame of dragging a node of the master curve
+//                          with the window drawn: the toolkit frame in which
+//                          the editor moves the node and re-solves the curve,
+//                          then the begin-effects event that pushes the
+//                          nodes, bakes the lookup texture and uploads it;
+//                          against the same frames with the button up
+//
 // Counters per frame: window_us and demo_us (drawing time of each),
 // ratio_to_demo (window / demo; goal at most 1.0) and allocations (heap
-// allocations made while the plug-in draws; goal 0). The toolkit allocates
+// allocations made while the plug-in draws; goal 0); for the drag,
+// drag_frame_us, still_frame_us, ratio_to_still and allocations (in the
+// plug-in's drawing and begin-effects; goal 0). The toolkit allocates
 // through its own allocator (malloc), so only the plug-in's operator new
-// calls (and the fake host's, which makes none) are counted.
+// calls (and the fake host's, which makes none once its buffers exist) are
+// counted.
 //
 // This program is the host: it exports the host functions the plug-in looks
 // up, hands out the simulator's toolkit table, loads the module and raises
@@ -34,6 +44,7 @@
 #include "host/export.hpp"
 #include "host/host_api.hpp"
 #include "host/module_entry.hpp"
+#include "item_recorder.hpp"
 #include "os.hpp"
 #include "overlay.hpp"
 #include "overlay_fonts.hpp"
@@ -111,6 +122,7 @@ public:
         callback_of<rs::on_runtime_event>(rs::addon_event::reshade_reloaded_effects)(&effect_);
         callback_of<rs::on_open_overlay_event>(rs::addon_event::reshade_open_overlay)(&effect_, true, rs::input_source::keyboard);
         draw_overlay_ = callback_of<rs::on_runtime_event>(rs::addon_event::reshade_overlay);
+        begin_effects_ = callback_of<begin_effects_callback>(rs::addon_event::reshade_begin_effects);
     }
     ~loaded_plugin() {
         callback_of<rs::on_runtime_event>(rs::addon_event::destroy_effect_runtime)(&effect_);
@@ -123,12 +135,15 @@ public:
     }
 
     void draw_window() { draw_overlay_(&effect_); }
+    void begin_effects() { begin_effects_(&effect_, nullptr, {}, {}); }
 
 private:
     hostsim::os::module module_ = nullptr;
     fakes::device device_;
     fakes::effect_runtime effect_{device_, "Tarnwick_KELVANE+.fx"};
+    using begin_effects_callback = void (*)(rs::effect_runtime *, rs::command_list *, rs::resource_view, rs::resource_view);
     rs::on_runtime_event draw_overlay_ = nullptr;
+    begin_effects_callback begin_effects_ = nullptr;
 };
 
 // One toolkit context as the host keeps it, with the overlay's font.
@@ -153,6 +168,7 @@ public:
         hostsim::font_size_stack::reset();
         ImGui::NewFrame();
     }
+    ImGuiIO &io() { return ImGui::GetIO(); }
     void end_frame() { ImGui::Render(); }
 
     // The demo window, placed beside the grading window and as tall.
@@ -214,5 +230,85 @@ void grading_window_frame(benchmark::State &bench) {
     bench.counters["allocations"] = double(window_allocations) / frames;
 }
 BENCHMARK(grading_window_frame)->Unit(benchmark::kMicrosecond);
+
+// The curve editor's box, found by its label through the simulator's item
+// records over a few frames; the records are then switched off, so that the
+// host's bookkeeping neither runs nor allocates in the measured frames.
+hostsim::item_rect locate_curve_editor(toolkit_context &toolkit, loaded_plugin &plugin) {
+    hostsim::item_recorder recorder;
+    ImGuiContext &context = *ImGui::GetCurrentContext();
+    recorder.attach(context);
+    for (int frame = 0; frame < 3; ++frame) {
+        toolkit.begin_frame();
+        recorder.begin_frame();
+        plugin.draw_window();
+        toolkit.end_frame();
+        recorder.end_frame();
+    }
+    context.TestEngine = nullptr;
+    context.TestEngineHookItems = false;
+    for (const hostsim::item_rect &item : recorder.items())
+        if (item.label == "Curves RGB")
+            return item;
+    throw std::runtime_error("the curve editor was not drawn");
+}
+
+void curve_drag_frame(benchmark::State &bench) {
+    toolkit_context toolkit;
+    loaded_plugin plugin;
+    const hostsim::item_rect box = locate_curve_editor(toolkit, plugin);
+    const ImVec2 middle(box.x + box.w * 0.5f, box.y + box.h * 0.5f);
+    ImGuiIO &io = toolkit.io();
+
+    // One frame: the mouse (already placed), the window drawn, the toolkit's
+    // frame ended, then begin-effects. Returns the plug-in's share.
+    size_t allocations = 0;
+    const auto frame = [&]() {
+        toolkit.begin_frame();
+        const size_t before = heap_allocations.load(std::memory_order_relaxed);
+        const clock_type::time_point start = clock_type::now();
+        plugin.draw_window();
+        const clock_type::duration drawing = clock_type::now() - start;
+        toolkit.end_frame();
+        const clock_type::time_point effects_start = clock_type::now();
+        plugin.begin_effects();
+        const clock_type::duration effects = clock_type::now() - effects_start;
+        allocations += heap_allocations.load(std::memory_order_relaxed) - before;
+        return drawing + effects;
+    };
+
+    // The reference: the same frames with the button up over the plot.
+    io.MousePos = middle;
+    io.MouseDown[0] = false;
+    for (int warm = 0; warm < 3; ++warm)
+        frame();
+    clock_type::duration still_time{};
+    constexpr int still_frames = 200;
+    for (int i = 0; i < still_frames; ++i)
+        still_time += frame();
+
+    // Press in the middle (adds a node), then drag it up and down by 30
+    // pixels every frame: each frame moves the node, re-solves and bakes.
+    io.MouseDown[0] = true;
+    for (int warm = 0; warm < 3; ++warm)
+        frame();
+    allocations = 0;
+    clock_type::duration drag_time{};
+    int64_t frames = 0;
+    for (auto _ : bench) {
+        io.MousePos = ImVec2(middle.x, middle.y + ((frames++ & 1) ? 30.0f : -30.0f));
+        drag_time += frame();
+    }
+    io.MouseDown[0] = false;
+    frame();
+
+    const double drag_us = std::chrono::duration<double, std::micro>(drag_time).count() / double(frames);
+    const double still_us = std::chrono::duration<double, std::micro>(still_time).count() / double(still_frames);
+    bench.counters["drag_frame_us"] = drag_us;
+    bench.counters["still_frame_us"] = still_us;
+    bench.counters["ratio_to_still"] = drag_us / still_us;
+    bench.counters["allocations"] = double(allocations) / double(frames);
+}
+BENCHMARK(curve_drag_frame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
