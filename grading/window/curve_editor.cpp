@@ -81,8 +81,6 @@ void draw_grid(ImDrawList *draw_list, ImVec2 min, ImVec2 max, float font_size) {
 void draw_curve(ImDrawList *draw_list, const cubic_spline &spline, ImVec2 min, ImVec2 max, ImU32 colour) {
     curve_polyline_points points;
     const size_t count = curve_polyline(spline, {min.x, min.y}, max.x - min.x, max.y - min.y, points);
-    // plot_point and ImVec2 are both two packed floats.
-    static_assert(sizeof(plot_point) == sizeof(ImVec2));
     std::array<ImVec2, curve_polyline_capacity> line;
     for (size_t i = 0; i < count; ++i)
         line[i] = to_imvec(points[i]);
