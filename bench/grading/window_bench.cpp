@@ -7,25 +7,25 @@
 //                          toolkit's demo window ("Dear ImGui Demo", its
 //                          top-level sections open, as tall) is drawn after it
 //
-// The demo window is drawn in turns under two styles: on even frames with
-// the frame rounding and frame border the grading window's theme gives its
-// framed widgets, on odd frames under the context's default style (square,
-// borderless frames). The first is the reference of the goal: it measures
-// the window's own code against the toolkit's, not the cost of rounded,
-// bordered frames the window's look requires. The second is reported too.
+//   curve_drag_frame       one frame of dragging a node of the master curve
+//                          with the window drawn: the toolkit frame in which
+//                          the editor moves the node and re-solves the curve,
+//                          then the begin-effects event that pushes the
+//                          nodes, bakes the lookup texture and uploads it;
+//                          against the same frames with the button up
 //
-// Counters per frame: window_us (drawing time of the window, every frame),
-// demo_us and default_style_demo_us (the demo's, on its frames),
-// ratio_to_demo (window / demo; goal at most 1.0), ratio_to_default_style_demo
-// (window / default-style demo) and allocations (heap allocations made while
-// the plug-in draws; goal 0). The toolkit allocates through its own
-// allocator (malloc), so only the plug-in's operator new calls (and the fake
-// host's, which makes none) are counted.
+// Counters per frame: window_us and demo_us (drawing time of each),
+// ratio_to_demo (window / demo; goal at most 1.0) and allocations (heap
+// allocations made while the plug-in draws; goal 0); for the drag,
+// drag_frame_us, still_frame_us, ratio_to_still and allocations (in the
+// plug-in's drawing and begin-effects; goal 0). The toolkit allocates
+// through its own allocator (malloc), so only the plug-in's operator new
+// calls (and the fake host's, which makes none once its buffers exist) are
+// counted.
 //
 // This program is the host: it exports the host functions the plug-in looks
 // up, hands out the simulator's toolkit table, loads the module and raises
 // its events on a fake device and runtime with the companion effect.
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -44,10 +44,10 @@
 #include "host/export.hpp"
 #include "host/host_api.hpp"
 #include "host/module_entry.hpp"
+#include "item_recorder.hpp"
 #include "os.hpp"
 #include "overlay.hpp"
 #include "overlay_fonts.hpp"
-#include "window_theme.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -122,6 +122,7 @@ public:
         callback_of<rs::on_runtime_event>(rs::addon_event::reshade_reloaded_effects)(&effect_);
         callback_of<rs::on_open_overlay_event>(rs::addon_event::reshade_open_overlay)(&effect_, true, rs::input_source::keyboard);
         draw_overlay_ = callback_of<rs::on_runtime_event>(rs::addon_event::reshade_overlay);
+        begin_effects_ = callback_of<begin_effects_callback>(rs::addon_event::reshade_begin_effects);
     }
     ~loaded_plugin() {
         callback_of<rs::on_runtime_event>(rs::addon_event::destroy_effect_runtime)(&effect_);
@@ -134,15 +135,16 @@ public:
     }
 
     void draw_window() { draw_overlay_(&effect_); }
+    void begin_effects() { begin_effects_(&effect_, nullptr, {}, {}); }
 
 private:
     hostsim::os::module module_ = nullptr;
     fakes::device device_;
     fakes::effect_runtime effect_{device_, "Tarnwick_KELVANE+.fx"};
+    using begin_effects_callback = void (*)(rs::effect_runtime *, rs::command_list *, rs::resource_view, rs::resource_view);
     rs::on_runtime_event draw_overlay_ = nullptr;
+    begin_effects_callback begin_effects_ = nullptr;
 };
-
-enum class demo_style { theme_frames, default_style };
 
 // One toolkit context as the host keeps it, with the overlay's font.
 class toolkit_context {
@@ -166,23 +168,14 @@ public:
         hostsim::font_size_stack::reset();
         ImGui::NewFrame();
     }
+    ImGuiIO &io() { return ImGui::GetIO(); }
     void end_frame() { ImGui::Render(); }
 
-    // The demo window, placed beside the grading window and as tall. With
-    // theme_frames its frames are rounded and bordered as the grading
-    // window's theme makes its own; the context's style is restored after.
-    void draw_demo_window(demo_style look) {
-        ImGuiStyle &style = ImGui::GetStyle();
-        const float default_rounding = style.FrameRounding, default_border = style.FrameBorderSize;
-        if (look == demo_style::theme_frames) {
-            style.FrameRounding = grading::theme_frame_rounding;
-            style.FrameBorderSize = grading::theme_frame_border_size;
-        }
+    // The demo window, placed beside the grading window and as tall.
+    void draw_demo_window() {
         ImGui::SetNextWindowPos(ImVec2(600.0f, 10.0f), ImGuiCond_Always);
         ImGui::SetNextWindowSize(ImVec2(550.0f, display_height - 20.0f), ImGuiCond_Always);
         ImGui::ShowDemoWindow(nullptr);
-        style.FrameRounding = default_rounding;
-        style.FrameBorderSize = default_border;
     }
 
     // Opens the demo window's top-level sections (their nested trees stay
@@ -203,53 +196,119 @@ private:
 void grading_window_frame(benchmark::State &bench) {
     toolkit_context toolkit;
     loaded_plugin plugin;
-    // Frames to place both windows and open the demo's sections, then one
-    // of each demo style.
-    for (int frame = 0; frame < 4; ++frame) {
+    // Two frames to place both windows and open the demo's sections.
+    for (int frame = 0; frame < 3; ++frame) {
         toolkit.begin_frame();
         plugin.draw_window();
-        toolkit.draw_demo_window(frame % 2 == 0 ? demo_style::theme_frames : demo_style::default_style);
+        toolkit.draw_demo_window();
         toolkit.end_frame();
         if (frame == 0)
             toolkit.open_demo_sections();
     }
 
-    clock_type::duration window_time{};
-    std::array<clock_type::duration, 2> demo_time{};   // by demo_style
-    std::array<size_t, 2> demo_frames{};
+    clock_type::duration window_time{}, demo_time{};
     size_t window_allocations = 0;
-    size_t frame = 0;
     for (auto _ : bench) {
-        const size_t look = frame++ % 2;
         toolkit.begin_frame();
         const size_t allocations_before = heap_allocations.load(std::memory_order_relaxed);
         const clock_type::time_point start = clock_type::now();
         plugin.draw_window();
         const clock_type::time_point window_done = clock_type::now();
         window_allocations += heap_allocations.load(std::memory_order_relaxed) - allocations_before;
-        toolkit.draw_demo_window(demo_style(look));
+        toolkit.draw_demo_window();
         const clock_type::time_point demo_done = clock_type::now();
         toolkit.end_frame();
         window_time += window_done - start;
-        demo_time[look] += demo_done - window_done;
-        ++demo_frames[look];
+        demo_time += demo_done - window_done;
     }
-    const auto microseconds_per_frame = [](clock_type::duration time, size_t frames) {
-        return std::chrono::duration<double, std::micro>(time).count() / double(std::max<size_t>(frames, 1));
-    };
     const double frames = double(bench.iterations());
-    const double window_us = microseconds_per_frame(window_time, bench.iterations());
-    const double demo_us = microseconds_per_frame(demo_time[size_t(demo_style::theme_frames)],
-                                                  demo_frames[size_t(demo_style::theme_frames)]);
-    const double default_style_demo_us = microseconds_per_frame(demo_time[size_t(demo_style::default_style)],
-                                                                demo_frames[size_t(demo_style::default_style)]);
+    const double window_us = std::chrono::duration<double, std::micro>(window_time).count() / frames;
+    const double demo_us = std::chrono::duration<double, std::micro>(demo_time).count() / frames;
     bench.counters["window_us"] = window_us;
     bench.counters["demo_us"] = demo_us;
-    bench.counters["default_style_demo_us"] = default_style_demo_us;
     bench.counters["ratio_to_demo"] = window_us / demo_us;
-    bench.counters["ratio_to_default_style_demo"] = window_us / default_style_demo_us;
     bench.counters["allocations"] = double(window_allocations) / frames;
 }
 BENCHMARK(grading_window_frame)->Unit(benchmark::kMicrosecond);
+
+// The curve editor's box, found by its label through the simulator's item
+// records over a few frames; the records are then switched off, so that the
+// host's bookkeeping neither runs nor allocates in the measured frames.
+hostsim::item_rect locate_curve_editor(toolkit_context &toolkit, loaded_plugin &plugin) {
+    hostsim::item_recorder recorder;
+    ImGuiContext &context = *ImGui::GetCurrentContext();
+    recorder.attach(context);
+    for (int frame = 0; frame < 3; ++frame) {
+        toolkit.begin_frame();
+        recorder.begin_frame();
+        plugin.draw_window();
+        toolkit.end_frame();
+        recorder.end_frame();
+    }
+    context.TestEngine = nullptr;
+    context.TestEngineHookItems = false;
+    for (const hostsim::item_rect &item : recorder.items())
+        if (item.label == "Curves RGB")
+            return item;
+    throw std::runtime_error("the curve editor was not drawn");
+}
+
+void curve_drag_frame(benchmark::State &bench) {
+    toolkit_context toolkit;
+    loaded_plugin plugin;
+    const hostsim::item_rect box = locate_curve_editor(toolkit, plugin);
+    const ImVec2 middle(box.x + box.w * 0.5f, box.y + box.h * 0.5f);
+    ImGuiIO &io = toolkit.io();
+
+    // One frame: the mouse (already placed), the window drawn, the toolkit's
+    // frame ended, then begin-effects. Returns the plug-in's share.
+    size_t allocations = 0;
+    const auto frame = [&]() {
+        toolkit.begin_frame();
+        const size_t before = heap_allocations.load(std::memory_order_relaxed);
+        const clock_type::time_point start = clock_type::now();
+        plugin.draw_window();
+        const clock_type::duration drawing = clock_type::now() - start;
+        toolkit.end_frame();
+        const clock_type::time_point effects_start = clock_type::now();
+        plugin.begin_effects();
+        const clock_type::duration effects = clock_type::now() - effects_start;
+        allocations += heap_allocations.load(std::memory_order_relaxed) - before;
+        return drawing + effects;
+    };
+
+    // The reference: the same frames with the button up over the plot.
+    io.MousePos = middle;
+    io.MouseDown[0] = false;
+    for (int warm = 0; warm < 3; ++warm)
+        frame();
+    clock_type::duration still_time{};
+    constexpr int still_frames = 200;
+    for (int i = 0; i < still_frames; ++i)
+        still_time += frame();
+
+    // Press in the middle (adds a node), then drag it up and down by 30
+    // pixels every frame: each frame moves the node, re-solves and bakes.
+    io.MouseDown[0] = true;
+    for (int warm = 0; warm < 3; ++warm)
+        frame();
+    allocations = 0;
+    clock_type::duration drag_time{};
+    int64_t frames = 0;
+    for (auto _ : bench) {
+        io.MousePos = ImVec2(middle.x, middle.y + ((frames++ & 1) ? 30.0f : -30.0f));
+        drag_time += frame();
+    }
+    io.MouseDown[0] = false;
+    frame();
+
+    const double drag_us = std::chrono::duration<double, std::micro>(drag_time).count() / double(frames);
+    const double still_us = std::chrono::duration<double, std::micro>(still_time).count() / double(still_frames);
+    bench.counters["drag_frame_us"] = drag_us;
+    bench.counters["still_frame_us"] = still_us;
+    bench.counters["ratio_to_still"] = drag_us / still_us;
+    bench.counters["allocations"] = double(allocations) / double(frames);
+}
+BENCHMARK(curve_drag_frame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -5,11 +5,11 @@
 namespace grading {
 
 float band_hue_shift(float hue, float home_hue) {
+    // By whole turns, not by one: a preset may hold a hue several turns
+    // away, and one subtraction would read it as a shift past 100 %.
     float shift = hue - home_hue;
-    if (shift > 0.5f)
-        shift -= 1.0f;
-    else if (shift < -0.5f)
-        shift += 1.0f;
+    if (std::fabs(shift) > 0.5f)
+        shift -= std::floor(shift + 0.5f);
     return 2.0f * shift;
 }
 

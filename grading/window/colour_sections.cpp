@@ -3,7 +3,7 @@
 #include "colour_tables.hpp"
 #include "hue_band_state.hpp"
 #include "parameter_rows.hpp"
-#include "reserved_widgets.hpp"
+#include "colour_wheels.hpp"
 #include "section_heading.hpp"
 #include "tone_curve_box.hpp"
 
@@ -37,7 +37,7 @@ void draw_tone_curve(const window_frame &frame) {
     const int channel = frame.state.curves_channel();
     const section_extent extent = measure_section();
     draw_sub_heading(frame, extent, curve_headings[size_t(channel)], frame.state.bypass_curves, "Curves Bypass");
-    draw_tone_curve_box(frame, extent, {"Curves RGB", channel, true});
+    draw_tone_curve_box(frame, extent, {"Curves RGB", channel, true, frame.state.selected_curve()});
 }
 
 void draw_colour_correction(const window_frame &frame) {
@@ -52,7 +52,7 @@ void draw_colour_correction(const window_frame &frame) {
     const float wheel_side = std::max(0.0f, std::min(hue_band_wheel_share * extent.width,
                                                      hue_band_wheel_largest_in_font_sizes * frame.font_size));
     ImGui::SetCursorPosX(extent.left + (extent.width - wheel_side) * 0.5f);
-    reserve_hue_band_wheel("colorista", wheel_side);
+    draw_hue_band_wheel(frame.runtime, "colorista", wheel_side, state.colorista_bands, frame.hue_wheels_view);
     draw_hue_band_table(frame);
     ImGui::Spacing();
 }

@@ -2,7 +2,7 @@
 
 #include "histogram_outline.hpp"
 #include "parameter_rows.hpp"
-#include "reserved_widgets.hpp"
+#include "colour_wheels.hpp"
 #include "section_heading.hpp"
 #include "tone_curve_box.hpp"
 
@@ -14,7 +14,7 @@ void draw_colour_response(const window_frame &frame) {
     ImGui::TextUnformatted("Color Prefilter", nullptr);
     ImGui::Separator();
     ImGui::NewLine();
-    reserve_colour_filter_picker(frame, extent.width);
+    draw_colour_filter_picker(frame, extent.width);
     ImGui::NewLine();
     ImGui::Spacing();
 }
@@ -32,7 +32,7 @@ void draw_tweaks(const window_frame &frame) {
 void draw_tone_curve(const window_frame &frame) {
     const section_extent extent = measure_section();
     draw_sub_heading(frame, extent, "Tone Curve", frame.state.bypass_curves, "Curves Bypass");
-    draw_tone_curve_box(frame, extent, {"Curves Greyscale", histogram_luma_channel, false});
+    draw_tone_curve_box(frame, extent, {"Curves Greyscale", histogram_luma_channel, false, frame.state.curve_rgb});
 }
 
 } // namespace

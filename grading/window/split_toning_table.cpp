@@ -1,7 +1,7 @@
 #include "colour_tables.hpp"
 
 #include "grading_runtime_state.hpp"
-#include "reserved_widgets.hpp"
+#include "colour_wheels.hpp"
 #include "variable_binding.hpp"
 
 #include <algorithm>
@@ -56,13 +56,17 @@ void draw_split_toning_table(const window_frame &frame) {
             ImGui::TextUnformatted(range.name, nullptr);
         }
 
-        // One side for all three wheels, from the last column's width.
+        // One side for all three wheels, from the last column's width as the
+        // names row measured it: every column exists there, so the first
+        // wheel is as large as the last.
         const float wheel_side = std::min(column_width, wheel_side_in_font_sizes * frame.font_size);
         ImGui::TableNextRow(ImGuiTableRowFlags_None, 0.0f);
         for (const tonal_range &range : tonal_ranges) {
             ImGui::TableNextColumn();
             centre_in_column(wheel_side);
-            reserve_colour_wheel(range.wheel_id, wheel_side);
+            registered_variable<float> &hue = frame.state.*range.hue, &saturation = frame.state.*range.saturation;
+            if (draw_colour_wheel(range.wheel_id, wheel_side, hue.values[0], saturation.values[0], frame.colour_wheel_view))
+                hue.dirty = saturation.dirty = true;
         }
 
         ImGui::TableNextRow(ImGuiTableRowFlags_None, 0.0f);

@@ -1,7 +1,7 @@
 #include "tone_curve_box.hpp"
 
 #include "histogram_widget.hpp"
-#include "reserved_widgets.hpp"
+#include "curve_editor.hpp"
 
 #include <algorithm>
 #include <array>
@@ -55,7 +55,7 @@ void draw_tone_curve_box(const window_frame &frame, const section_extent &extent
     const ImVec2 plot_top_left = ImGui::GetCursorScreenPos();
     draw_histogram(size, frame.state.histogram_readback->data, box.channel, true, background_alpha);
     ImGui::SetCursorScreenPos(plot_top_left);
-    reserve_curve_editor(box.editor_id, size);
+    draw_curve_editor(box.editor_id, size, box.channel, box.curve);
     ImGui::NewLine();
     if (box.channel_buttons)
         draw_channel_buttons(frame.state.curves_mode, box.channel);

@@ -1,6 +1,7 @@
 // The grading window end to end: the built module with its companion effect
 // in the simulator, driven by clicks, the wheel and presets, checked through
 // the items drawn, the uniforms pushed and the pixels of screenshots.
+#include "grading_window_script.hpp"
 #include "hostsim_runner.hpp"
 #include "kelvane_preset_text.hpp"
 #include "script_output.hpp"
@@ -18,7 +19,6 @@
 
 using hostsim_test::find_item;
 using hostsim_test::item;
-using hostsim_test::kelvane_module;
 using hostsim_test::parse_items;
 using hostsim_test::read_file;
 using hostsim_test::read_png;
@@ -27,13 +27,11 @@ using hostsim_test::run_result;
 using hostsim_test::run_script;
 using hostsim_test::source_dir;
 using hostsim_test::temp_folder;
+using namespace grading_window_test;
 
 namespace {
 
-const std::string effect = "Tarnwick_KELVANE+.fx";
-const std::string window_title = "Tarnwick: Kelvane+";
 const std::string reset_label = "\xEF\x83\xA2 Reset everything to default";
-constexpr float font_size = 13.0f;   // the simulator's overlay font
 
 // The companion effect's declaration without the lines that declare the
 // items in `dropped` ("technique NAME", "texture NAME"), written into the
@@ -48,41 +46,6 @@ std::string companion_effect_without(const temp_folder &folder, std::initializer
             text += line + "\n";
     }
     return folder.write(effect, text);
-}
-
-// Loads the plug-in on a runtime with the effect (the shipped declaration
-// unless another file is named), opens the overlay and draws two frames (the
-// first frame of a window only lays it out).
-std::string open_window(const std::string &effect_path = "${SOURCE}/host/effects/" + effect) {
-    return "load ${ADDONS}/" + std::string(kelvane_module) + "\ndevice\nruntime\neffects " + effect_path +
-           "\noverlay open\nframe 2\n";
-}
-
-std::string uniform(const std::string &name) {
-    return "uniform " + effect + " " + name + "\n";
-}
-
-const item &item_named(const std::vector<item> &items, const std::string &label) {
-    if (const item *found = find_item(items, label))
-        return *found;
-    throw std::out_of_range("no item " + label);
-}
-
-// The n-th item (from 0) with exactly this label.
-const item &nth_item(const std::vector<item> &items, const std::string &label, size_t n) {
-    for (const item &candidate : items)
-        if (candidate.label == label && n-- == 0)
-            return candidate;
-    throw std::out_of_range("too few items " + label);
-}
-
-std::string centre_of(const item &area) {
-    return std::to_string(area.x + area.w / 2) + " " + std::to_string(area.y + area.h / 2);
-}
-
-bool near_colour(const uint8_t *pixel, int red, int green, int blue, int tolerance = 3) {
-    return std::abs(pixel[0] - red) <= tolerance && std::abs(pixel[1] - green) <= tolerance &&
-           std::abs(pixel[2] - blue) <= tolerance;
 }
 
 // Parameter rows draw a slider and a numeric field, both labelled "##", in

@@ -123,6 +123,8 @@ TEST(band_readout, hue_shift_takes_the_short_way_round_red) {
         {0.0f, 0.0f, 0.0f},            {-0.1f, 0.0f, -0.2f},         // red dragged below zero
         {0.05f, 5.0f / 6.0f, 0.43333f}, {0.75f, 0.75f, 0.0f},         // magenta past red; purple at home
         {0.5f, 0.0f, 1.0f},            {1.0f / 3.0f - 0.25f, 1.0f / 3.0f, -0.5f},
+        // Whole turns away (a preset's value), either way round.
+        {2.6f, 0.5f, 0.2f},            {-1.6f, 0.5f, -0.2f},          {3.0f, 0.0f, 0.0f},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.hue) + " from " + std::to_string(c.home));
