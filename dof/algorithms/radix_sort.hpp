@@ -57,13 +57,15 @@ inline constexpr int radix_digits = 3;
 inline constexpr unsigned radix_digit_shift[radix_digits] = {0, 11, 22};
 inline constexpr uint32_t radix_buckets = 2048;
 
-// Counts of each digit's values over the pairs to be sorted. Callers that
-// write the pairs themselves count while they write, which saves a read.
+// Counts of each digit's values. Callers that write the pairs themselves
+// count the lowest digit while they write (add), which saves a read; each
+// later digit is counted by the pass before the one that needs it, so every
+// loop keeps one or two small tables in the first-level cache.
 //
 // The top digit (sign, exponent and one bit of mantissa) bunches up in a few
 // values, so consecutive keys often share its bucket, and each increment of
 // a single counter would wait for the previous one: it is counted in four
-// lanes by the key's position and folded when the counts become offsets.
+// lanes by the key's position and folded before use.
 struct radix_histograms {
     static constexpr uint32_t top_buckets = 1024;
     uint32_t counts[radix_digits][radix_buckets];
@@ -73,40 +75,36 @@ struct radix_histograms {
         std::memset(counts, 0, sizeof(counts));
         std::memset(top_lanes, 0, sizeof(top_lanes));
     }
-    void add(uint32_t key, size_t position) {
-        ++counts[0][key & 0x7FFu];
-        ++counts[1][(key >> 11) & 0x7FFu];
-        ++top_lanes[position & 3][key >> 22];
-    }
+    void add(uint32_t key, size_t) { ++counts[0][key & 0x7FFu]; }
 };
 
 namespace detail {
 
+inline void counts_to_offsets(uint32_t histogram[radix_buckets]) {
+    uint32_t sum = 0;
+    for (uint32_t b = 0; b < radix_buckets; ++b) {
+        const uint32_t n = histogram[b];
+        histogram[b] = sum;
+        sum += n;
+    }
+}
+
 // Moves every pair from source to its place in destination by one digit;
 // offsets holds the exclusive prefix sums of that digit's counts and is
 // consumed. Scanning the source in order keeps equal digits in order, which
-// is what makes the whole sort stable.
+// is what makes the whole sort stable. Counts the next digit on the way
+// (count_next(key, position)).
+template <class CountNext>
 inline void scatter_by_digit(const keyed_pair *source, keyed_pair *destination, size_t count, int digit,
-                             uint32_t offsets[radix_buckets]) {
+                             uint32_t offsets[radix_buckets], CountNext &&count_next) {
     const unsigned shift = radix_digit_shift[digit];
     constexpr size_t ahead = 64;
     for (size_t i = 0; i < count; ++i) {
         if (i + ahead < count)
             __builtin_prefetch(&destination[offsets[(source[i + ahead].key >> shift) & (radix_buckets - 1)]], 1);
-        destination[offsets[(source[i].key >> shift) & (radix_buckets - 1)]++] = source[i];
-    }
-}
-
-inline void counts_to_offsets(radix_histograms &histograms) {
-    for (uint32_t b = 0; b < radix_histograms::top_buckets; ++b)
-        for (const auto &lane : histograms.top_lanes) histograms.counts[2][b] += lane[b];
-    for (auto &histogram : histograms.counts) {
-        uint32_t sum = 0;
-        for (uint32_t &bucket : histogram) {
-            const uint32_t n = bucket;
-            bucket = sum;
-            sum += n;
-        }
+        const keyed_pair pair = source[i];
+        count_next(pair.key, i);
+        destination[offsets[(pair.key >> shift) & (radix_buckets - 1)]++] = pair;
     }
 }
 
@@ -123,11 +121,17 @@ void radix_sort_ranked(std::span<keyed_pair> pairs, std::span<keyed_pair> scratc
     ADDON_ASSERT(scratch.size() >= pairs.size(), "scratch holds every pair");
     ADDON_ASSERT(pairs.size() <= UINT32_MAX, "counts fit 32 bits");
     const size_t count = pairs.size();
-    detail::counts_to_offsets(histograms);
     keyed_pair *array = pairs.data();
     keyed_pair *temporary = scratch.data();
-    detail::scatter_by_digit(array, temporary, count, 0, histograms.counts[0]);
-    detail::scatter_by_digit(temporary, array, count, 1, histograms.counts[1]);
+    detail::counts_to_offsets(histograms.counts[0]);
+    detail::scatter_by_digit(array, temporary, count, 0, histograms.counts[0],
+                             [&](uint32_t key, size_t) { ++histograms.counts[1][(key >> 11) & 0x7FFu]; });
+    detail::counts_to_offsets(histograms.counts[1]);
+    detail::scatter_by_digit(temporary, array, count, 1, histograms.counts[1],
+                             [&](uint32_t key, size_t i) { ++histograms.top_lanes[i & 3][key >> 22]; });
+    for (uint32_t b = 0; b < radix_histograms::top_buckets; ++b)
+        for (const auto &lane : histograms.top_lanes) histograms.counts[2][b] += lane[b];
+    detail::counts_to_offsets(histograms.counts[2]);
     // Two pairs a step, both ranks read before either count is written, so
     // that pairs of the same bucket (frequent, see radix_histograms) wait
     // on each other half as often.
