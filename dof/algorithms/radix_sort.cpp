@@ -11,7 +11,7 @@ void radix_sort(std::span<sort_pair> pairs) {
     histograms.clear();
     for (size_t i = 0; i < count; ++i) {
         keyed[i] = {radix_key(pairs[i].value), pairs[i].index};
-        histograms.add(keyed[i].key, i);
+        histograms.add(keyed[i].key);
     }
     radix_sort_ranked(keyed, scratch, histograms,
                       [&](size_t rank, float value, uint32_t index) { pairs[rank] = {value, index}; });

@@ -75,7 +75,7 @@ struct radix_histograms {
         std::memset(counts, 0, sizeof(counts));
         std::memset(top_lanes, 0, sizeof(top_lanes));
     }
-    void add(uint32_t key, size_t) { ++counts[0][key & 0x7FFu]; }
+    void add(uint32_t key) { ++counts[0][key & (radix_buckets - 1)]; }
 };
 
 namespace detail {
@@ -125,10 +125,12 @@ void radix_sort_ranked(std::span<keyed_pair> pairs, std::span<keyed_pair> scratc
     keyed_pair *temporary = scratch.data();
     detail::counts_to_offsets(histograms.counts[0]);
     detail::scatter_by_digit(array, temporary, count, 0, histograms.counts[0],
-                             [&](uint32_t key, size_t) { ++histograms.counts[1][(key >> 11) & 0x7FFu]; });
+                             [&](uint32_t key, size_t) {
+                                 ++histograms.counts[1][(key >> radix_digit_shift[1]) & (radix_buckets - 1)];
+                             });
     detail::counts_to_offsets(histograms.counts[1]);
     detail::scatter_by_digit(temporary, array, count, 1, histograms.counts[1],
-                             [&](uint32_t key, size_t i) { ++histograms.top_lanes[i & 3][key >> 22]; });
+                             [&](uint32_t key, size_t i) { ++histograms.top_lanes[i & 3][key >> radix_digit_shift[2]]; });
     for (uint32_t b = 0; b < radix_histograms::top_buckets; ++b)
         for (const auto &lane : histograms.top_lanes) histograms.counts[2][b] += lane[b];
     detail::counts_to_offsets(histograms.counts[2]);

@@ -30,7 +30,7 @@ double sliced_wasserstein_to_disk(std::span<const float2> points, size_t directi
             histograms.clear();
             for (size_t i = 0; i < count; ++i) {
                 projected[i] = {radix_key(float(dx * points[i].x + dy * points[i].y)), uint32_t(i)};
-                histograms.add(projected[i].key, i);
+                histograms.add(projected[i].key);
             }
             radix_sort_ranked(projected, scratch, histograms, [&](size_t rank, float value, uint32_t) {
                 const double e = double(value) - quantiles[rank];

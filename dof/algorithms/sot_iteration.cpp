@@ -45,7 +45,7 @@ template <bool fused>
     for (size_t j = 0; j < points.size(); ++j) {
         const float value = fused ? std::fma(d.y, points[j].y, d.x * points[j].x) : d.y * points[j].y + d.x * points[j].x;
         keys[j] = {radix_key(value), uint32_t(j)};
-        histograms.add(keys[j].key, j);
+        histograms.add(keys[j].key);
     }
 }
 

@@ -8,11 +8,8 @@ uint16_t interpolated(uint16_t a, uint16_t b, lerp_weights weights) {
 }
 
 void expand_texel(const uint8_t *texel, const highlight_tables &tables, uint16_t *out) {
-    const uint8_t brightest = texel[0] > texel[1] ? (texel[0] > texel[2] ? texel[0] : texel[2])
-                                                  : (texel[1] > texel[2] ? texel[1] : texel[2]);
-    const channel_map &map = tables.expansion(brightest);
-    for (int c = 0; c < 4; ++c)
-        out[c] = highlight_tables::expand_channel(texel[c], map.scale[c], map.offset[c]);
+    tables.expand(texel, out);
+    out[3] = stack_unit;   // the full reach
 }
 
 void show_texel(const uint16_t *stack, const highlight_tables &tables, uint8_t *shown) {

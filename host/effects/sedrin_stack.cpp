@@ -294,8 +294,7 @@ private:
 void stack_and_show_shifted(uint16_t *stack, const frame_view &frame, const highlight_tables &tables, float source_x,
                             float source_y, float share) {
     const frame_shift shift = split_shift(source_x, source_y);
-    const blend_share take{
-        std::clamp<uint32_t>(uint32_t(std::clamp(share, 0.0f, 1.0f) * float(share_one) + 0.5f), 1, share_one)};
+    const blend_share take{fixed_share(share)};
     const int height = int(frame.height), middle = height / 2;
     const size_t row_bytes = size_t(frame.width) * 4;
     source_rows rows{frame.rgba, row_bytes};
